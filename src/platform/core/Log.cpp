@@ -1,0 +1,77 @@
+// Debug log lines and the JSON-lines event log.
+#include "core/Log.h"
+#include "core/Time.h"
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace engine {
+namespace {
+FILE* g_events = nullptr;
+bool g_eventsIsStdout = false;
+FILE* g_log = nullptr;
+bool g_quiet = false;
+EventLog::Listener g_listener = nullptr;
+void* g_listenerUser = nullptr;
+}  // namespace
+
+void SetLogFile(const std::string& path) {
+    if (g_log) std::fclose(g_log);
+    g_log = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+}
+
+void SetLogQuiet(bool quiet) { g_quiet = quiet; }
+
+void Log(std::string_view line) {
+    if (g_quiet && !g_log) return;
+    FILE* out = g_log ? g_log : stderr;
+    std::fprintf(out, "[%9.3f] %.*s\n", Time::time, static_cast<int>(line.size()), line.data());
+    if (g_log) std::fflush(g_log);
+}
+
+void LogError(std::string_view message) {
+    Log(std::string("error: ") + std::string(message));
+    EventLog::Emit("error", {{"message", std::string(message)}});
+}
+
+bool EventLog::Open(const std::string& path) {
+    Close();
+    if (path.empty()) return true;
+    if (path == "-") {
+        g_events = stdout;
+        g_eventsIsStdout = true;
+        return true;
+    }
+    g_events = std::fopen(path.c_str(), "w");
+    return g_events != nullptr;
+}
+
+void EventLog::Close() {
+    if (g_events && !g_eventsIsStdout) std::fclose(g_events);
+    g_events = nullptr;
+    g_eventsIsStdout = false;
+}
+
+bool EventLog::IsOpen() { return g_events != nullptr; }
+
+void EventLog::SetListener(Listener fn, void* user) {
+    g_listener = fn;
+    g_listenerUser = user;
+}
+
+void EventLog::Emit(std::string_view event, const nlohmann::json& fields) {
+    if (g_listener) g_listener(event, fields, g_listenerUser);
+    if (!g_events) return;
+    nlohmann::json line = nlohmann::json::object();
+    line["t"] = std::round(Time::time * 10000.0) / 10000.0;
+    line["frame"] = Time::frameCount;
+    line["event"] = std::string(event);
+    if (fields.is_object())
+        for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::fputs(text.c_str(), g_events);
+    std::fputc('\n', g_events);
+    std::fflush(g_events);
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// The set of live objects and the end-of-frame work: deferred destroys and pending starts.
+#pragma once
+#include "core/GameObject.h"
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class World {
+public:
+    static GameObject* NewObject(std::string name, Transform* parent);
+    static const std::vector<GameObject*>& Objects() { return order_; }
+    static bool IsAlive(std::uint64_t id, const void* ptr);
+    static std::uint64_t NextId() { return ++nextId_; }
+
+    // Lifecycle phases, called by the frame loop.
+    static void RunStarts();
+    static void RunFixedUpdate();
+    static void RunUpdate();
+    static void RunLateUpdate();
+    // Destroys what was marked, including delayed destroys whose time has come.
+    static void FlushDestroys();
+    // Scene change: destroys every object not kept across loads, immediately.
+    static void DestroyNonPersistent();
+    // Tears everything down (tests and shutdown).
+    static void Reset();
+
+    static void MarkDestroy(GameObject* obj, double atGameTime);
+    static void MarkDestroy(Component* c);
+    static void DestroyNow(GameObject* obj);
+    static void RegisterComponent(Component* c);
+    static void UnregisterComponent(Component* c);
+
+private:
+    friend class GameObject;
+    static void Forget(GameObject* obj);
+    static inline std::vector<std::unique_ptr<GameObject>> owned_;
+    static inline std::vector<GameObject*> order_;
+    static inline std::unordered_map<std::uint64_t, const void*> alive_;
+    static inline std::vector<std::pair<GameObject*, double>> pendingObjects_;
+    static inline std::vector<Component*> pendingComponents_;
+    static inline std::uint64_t nextId_ = 0;
+};
+
+}  // namespace engine
