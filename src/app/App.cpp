@@ -1,2 +1,216 @@
-// The application: command line, window or headless loop, scene registration and automation.
-namespace app {}
+// The application: command line, window or headless loop, subsystem set-up and the automation runner.
+#include "app/App.h"
+#include "app/Automation.h"
+#include "app/Dump.h"
+#include "app/Globals.h"
+#include "platform/audio/Audio.h"
+#include "platform/content/Resources.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Display.h"
+#include "platform/render/Renderer.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/UISystem.h"
+#include "state/Data.h"
+#include "state/DataConfig.h"
+#include <SDL.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "quorvane";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/quorvane";
+    return fs::path(".quorvane");
+}
+
+fs::path ResolveAssets(const Options& o) {
+    if (!o.assetsDir.empty()) return o.assetsDir;
+#ifdef QV_DEFAULT_ASSETS
+    if (fs::is_directory(QV_DEFAULT_ASSETS)) return QV_DEFAULT_ASSETS;
+#endif
+    return "assets";
+}
+
+void ForwardEvent(std::string_view name, const nlohmann::json&, void* user) {
+    static_cast<Automation*>(user)->OnEvent(std::string(name));
+}
+
+AutomationHost MakeHost(bool headless) {
+    AutomationHost h;
+    h.activeScene = [] { return engine::SceneManager::ActiveSceneName(); };
+    h.findUi = [](const std::string& name, bool interactable, glm::vec2& centre) {
+        if (!engine::ui::UISystem::FindShown(name, interactable)) return false;
+        return engine::ui::UISystem::ScreenCenterOf(name, centre);
+    };
+    h.pointer = [](int finger, int phase, glm::vec2 pos) {
+        engine::Input::InjectPointer(finger, static_cast<engine::TouchPhase>(phase), pos);
+    };
+    h.panelToScreen = [](glm::vec2 panel) -> std::optional<glm::vec2> {
+        if (!panelToScreenHook) return std::nullopt;
+        return panelToScreenHook(panel);
+    };
+    h.screenshot = [headless](const std::string& file, std::string&) {
+        if (headless) {
+            engine::Log("screenshot " + file + " skipped: headless runs draw nothing");
+            return true;
+        }
+        engine::Display::RequestScreenshot(file);
+        return true;
+    };
+    h.dump = [](const std::string& file, std::string& error) {
+        std::ofstream out(file);
+        if (!out) {
+            error = "cannot write dump file '" + file + "'";
+            return false;
+        }
+        out << MakeDump().dump(2) << "\n";
+        return static_cast<bool>(out);
+    };
+    h.param = [](const std::string& k, const std::string& v, std::string& error) {
+        return Quorvane::DataConfig::SetLocalFromText(k, v, error);
+    };
+    h.set = [](const std::string& k, const std::string& v, std::string& error) { return Data::SetByName(k, v, error); };
+    h.screenWidth = [] { return engine::Screen::width; };
+    h.screenHeight = [] { return engine::Screen::height; };
+    return h;
+}
+
+void PumpEvents(bool& quit) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) quit = true;
+        if (e.type == SDL_WINDOWEVENT) engine::Display::OnWindowEvent(e);
+        engine::Input::ProcessSDLEvent(e);
+    }
+}
+
+}  // namespace
+
+int Main(const std::vector<std::string>& args) {
+    ParseResult parsed = ParseCommandLine(args);
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "quorvane: %s\n%s", parsed.error.c_str(), UsageText().c_str());
+        return 2;
+    }
+    if (parsed.options.showHelp) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    return Run(parsed.options);
+}
+
+int Run(const Options& o) {
+    auto fail2 = [](const std::string& msg) {
+        std::fprintf(stderr, "quorvane: %s\n", msg.c_str());
+        return 2;
+    };
+
+    fs::path assets = ResolveAssets(o);
+    std::error_code ec;
+    if (!fs::is_directory(assets, ec)) return fail2("assets folder not found: '" + assets.string() + "'");
+    engine::Resources::SetRoot(assets);
+
+    Automation automation;
+    bool scripted = !o.scriptFile.empty();
+    if (scripted) {
+        std::string err;
+        if (!automation.Load(o.scriptFile, err)) return fail2(err);
+    }
+    if (!o.eventsFile.empty() && !engine::EventLog::Open(o.eventsFile))
+        return fail2("cannot write event log '" + o.eventsFile + "'");
+    engine::EventLog::SetListener(&ForwardEvent, &automation);
+
+    engine::Engine::Reset();
+    std::uint64_t seed = o.seedGiven ? o.seed
+                                     : static_cast<std::uint64_t>(
+                                           std::chrono::steady_clock::now().time_since_epoch().count());
+    engine::Random::InitState(seed);
+    engine::Log("seed " + std::to_string(seed));
+
+    fs::path dataDir = o.dataDir.empty() ? DefaultDataDir() : fs::path(o.dataDir);
+    if (!engine::KeyValueStore::Open(dataDir))
+        engine::Log("progress is kept in memory for this run: '" + dataDir.string() + "' is not usable");
+
+    for (auto& [k, v] : o.params) {
+        std::string err;
+        if (!Quorvane::DataConfig::SetLocalFromText(k, v, err)) return fail2("--param " + k + ": " + err);
+    }
+
+    engine::Screen::headless = o.headless;
+    if (!o.headless) {
+        std::string err;
+        if (!engine::Display::Open(o.windowWidth, o.windowHeight, "Quorvane", err))
+            return fail2("cannot open a window: " + err + " (use --headless, or run under xvfb-run)");
+    } else {
+        engine::Screen::width = engine::Screen::windowWidth = 1080;
+        engine::Screen::height = engine::Screen::windowHeight = 1920;
+        engine::Screen::viewportX = engine::Screen::viewportY = 0;
+    }
+    engine::Physics::Install();
+    engine::Renderer::Install(o.headless);
+    engine::Input::Install();
+    engine::ui::UISystem::Install(o.headless);
+    engine::Tweens::Install();
+    engine::Audio::Install(o.headless);
+    autoplay = o.autoplay;
+    language = o.language;
+    remoteConfigUrl = o.remoteConfigUrl;
+
+    automation.SetHost(MakeHost(o.headless));
+    RegisterScenes();
+    engine::SceneManager::LoadScene("LoadingScene");
+
+    const float fixedDt = o.dt ? *o.dt : 1.0f / 60.0f;
+    const bool realTime = !o.headless && !o.dt;
+    int exitCode = 0;
+    bool quit = false;
+    auto last = std::chrono::steady_clock::now();
+    // Frame 0 builds the first scene; the script starts on a live scene.
+    engine::Engine::RunFrame(0.0f);
+    while (!quit && !engine::Engine::quitRequested) {
+        if (!o.headless) PumpEvents(quit);
+        if (scripted) {
+            Automation::State s = automation.Tick();
+            if (s == Automation::State::Failed) {
+                std::fprintf(stderr, "quorvane: %s\n", automation.failure().c_str());
+                engine::EventLog::Emit("script_failed", {{"message", automation.failure()}});
+                exitCode = 1;
+                break;
+            }
+            if (s == Automation::State::Done) break;
+        }
+        float dt = fixedDt;
+        if (realTime) {
+            auto now = std::chrono::steady_clock::now();
+            dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+            last = now;
+        }
+        engine::Engine::RunFrame(dt);
+    }
+    if (exitCode == 0) engine::EventLog::Emit("run_end", {{"frames", engine::Time::frameCount}});
+    engine::Engine::Reset();
+    engine::Audio::Shutdown();
+    engine::Physics::Shutdown();
+    if (!o.headless) engine::Display::Close();
+    engine::KeyValueStore::Close();
+    engine::EventLog::SetListener(nullptr, nullptr);
+    engine::EventLog::Close();
+    return exitCode;
+}
+
+}  // namespace app

@@ -1,2 +1,7 @@
 // Entry point of the game binary.
-int main() { return 0; }
+#include "app/App.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return app::Main(args);
+}

@@ -56,6 +56,12 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) 
     return out;
 }
 
+bool GameObject::destroyed() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (t->gameObject().destroyPending_) return true;
+    return false;
+}
+
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = &transform_; t; t = t->parent())
         if (!t->gameObject().activeSelf_) return false;

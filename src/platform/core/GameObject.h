@@ -50,7 +50,8 @@ public:
     bool activeInHierarchy() const;
     void SetActive(bool active);
     bool CompareTag(std::string_view t) const { return tag == t; }
-    bool destroyed() const { return destroyPending_; }
+    // True once Destroy was called on it or an ancestor (it goes at the frame's end).
+    bool destroyed() const;
     bool persistent() const { return persistent_; }
 
     template <class T, class... Args> T* AddComponent(Args&&... args);

@@ -1,0 +1,37 @@
+// The command line of the game binary, parsed into options or a one-line complaint.
+#pragma once
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::string dataDir;      // empty: $XDG_DATA_HOME/quorvane
+    std::string assetsDir;    // empty: the assets folder of the build, or ./assets
+    unsigned long long seed = 0;
+    bool seedGiven = false;
+    std::optional<float> dt;  // fixed frame time; headless default 1/60
+    std::string scriptFile;
+    std::string eventsFile;
+    bool autoplay = false;
+    std::vector<std::pair<std::string, std::string>> params;
+    std::string remoteConfigUrl;
+    std::string language;     // en, ja, zh-Hans, zh-Hant
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool showHelp = false;
+};
+
+// Returns the options, or an error message (exit code 2) naming the problem.
+struct ParseResult {
+    Options options;
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace app

@@ -1,0 +1,59 @@
+// Builds the dump: scene, time, progress store facade, raw store, tops and shown UI.
+#include "app/Dump.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/UISystem.h"
+#include "state/Data.h"
+
+namespace app {
+namespace {
+
+nlohmann::json Vec(const glm::vec3& v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+
+nlohmann::json StoreJson() {
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& e : engine::KeyValueStore::Entries()) {
+        switch (e.kind) {
+            case engine::KeyValueStore::Kind::Int: out[e.key] = e.intValue; break;
+            case engine::KeyValueStore::Kind::Float: out[e.key] = e.floatValue; break;
+            case engine::KeyValueStore::Kind::Text: out[e.key] = e.textValue; break;
+        }
+    }
+    return out;
+}
+
+nlohmann::json TopsJson() {
+    nlohmann::json out = nlohmann::json::array();
+    for (const char* tag : {"Player", "Bot"}) {
+        for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag(tag)) {
+            glm::vec3 pos = go->transform().position();
+            glm::vec3 vel(0.0f), ang(0.0f);
+            if (auto* rb = go->GetComponent<engine::Rigidbody>()) {
+                vel = rb->velocity();
+                ang = rb->angularVelocity();
+            }
+            out.push_back({{"name", go->name}, {"tag", go->tag}, {"position", Vec(pos)}, {"velocity", Vec(vel)},
+                           {"angularVelocity", Vec(ang)}, {"fallen", pos.y < -1.0f}});
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+nlohmann::json MakeDump() {
+    nlohmann::json d = nlohmann::json::object();
+    d["scene"] = engine::SceneManager::ActiveSceneName();
+    d["time"] = engine::Time::time;
+    d["timeScale"] = engine::Time::timeScale;
+    d["data"] = Data::DumpJson();
+    d["store"] = StoreJson();
+    d["tops"] = TopsJson();
+    d["ui"] = engine::ui::UISystem::ShownElementNames();
+    return d;
+}
+
+}  // namespace app

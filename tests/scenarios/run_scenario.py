@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""Runs one scenario script on the headless game and checks what it declares.
+
+Expectations are comment lines starting with "#>" in the script itself:
+  #> exit N                          the process exit code (default 0)
+  #> args --autoplay --param K=V     extra command-line arguments
+  #> event NAME [field=value ...]    at least one such event was logged
+  #> no-event NAME [field=value ...] no such event was logged
+  #> count NAME OP N [field=value]   how many such events (OP one of == != >= <= > <)
+  #> dump FILE PATH OP VALUE         a value in a dump written by the script (PATH like data.CurrentLevel,
+                                     tops.0.fallen, ui#defaultStartButton for "list contains")
+  #> stderr TEXT                     the error output contains TEXT
+The run happens in a fresh temporary folder (its data folder is fresh too), with --seed 1 unless given.
+"""
+import json
+import os
+import shlex
+import subprocess
+import sys
+import tempfile
+
+OPS = {
+    "==": lambda a, b: a == b, "!=": lambda a, b: a != b, ">=": lambda a, b: a >= b,
+    "<=": lambda a, b: a <= b, ">": lambda a, b: a > b, "<": lambda a, b: a < b,
+}
+
+
+def literal(text):
+    try:
+        return json.loads(text)
+    except ValueError:
+        return text
+
+
+def fields_match(event, pairs):
+    for pair in pairs:
+        key, _, value = pair.partition("=")
+        if key not in event or event[key] != literal(value):
+            return False
+    return True
+
+
+def lookup(doc, path):
+    if "#" in path:
+        base, _, item = path.partition("#")
+        container = lookup(doc, base) if base else doc
+        return item in container
+    cur = doc
+    for part in path.split("."):
+        if isinstance(cur, list):
+            cur = cur[int(part)]
+        else:
+            cur = cur[part]
+    return cur
+
+
+def main():
+    binary, script, assets = sys.argv[1:4]
+    with open(script, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    checks = [l[2:].strip() for l in lines if l.startswith("#>")]
+    expected_exit = 0
+    extra = []
+    for c in checks:
+        if c.startswith("exit "):
+            expected_exit = int(c.split()[1])
+        elif c.startswith("args "):
+            extra += shlex.split(c[5:])
+    work = tempfile.mkdtemp(prefix="qv-scenario-")
+    events_path = os.path.join(work, "events.jsonl")
+    cmd = [binary, "--headless", "--assets", assets, "--data-dir", os.path.join(work, "data"),
+           "--events", events_path, "--script", os.path.abspath(script)]
+    if "--seed" not in extra:
+        cmd += ["--seed", "1"]
+    cmd += extra
+    proc = subprocess.run(cmd, cwd=work, capture_output=True, text=True, timeout=600)
+    events = []
+    if os.path.exists(events_path):
+        with open(events_path, encoding="utf-8") as f:
+            events = [json.loads(l) for l in f if l.strip()]
+    failures = []
+    if proc.returncode != expected_exit:
+        failures.append(f"exit code {proc.returncode}, expected {expected_exit}")
+    for c in checks:
+        words = shlex.split(c)
+        kind = words[0]
+        if kind == "event":
+            if not any(e.get("event") == words[1] and fields_match(e, words[2:]) for e in events):
+                failures.append(f"no event matching: {c}")
+        elif kind == "no-event":
+            if any(e.get("event") == words[1] and fields_match(e, words[2:]) for e in events):
+                failures.append(f"unexpected event: {c}")
+        elif kind == "count":
+            n = sum(1 for e in events if e.get("event") == words[1] and fields_match(e, words[4:]))
+            if not OPS[words[2]](n, int(words[3])):
+                failures.append(f"{c}: counted {n}")
+        elif kind == "dump":
+            path = os.path.join(work, words[1])
+            try:
+                with open(path, encoding="utf-8") as f:
+                    doc = json.load(f)
+                value = lookup(doc, words[2])
+            except (OSError, ValueError, KeyError, IndexError, TypeError) as ex:
+                failures.append(f"{c}: {ex!r}")
+                continue
+            want = literal(words[4]) if len(words) > 4 else True
+            if not OPS[words[3]](value, want):
+                failures.append(f"{c}: got {value!r}")
+        elif kind == "stderr":
+            if c[len("stderr "):] not in proc.stderr:
+                failures.append(f"stderr lacks: {c[7:]}")
+    if failures:
+        print(f"FAIL {os.path.basename(script)} (in {work})")
+        for f_ in failures:
+            print("  " + f_)
+        print("--- stderr (tail) ---")
+        print("\n".join(proc.stderr.splitlines()[-30:]))
+        return 1
+    print(f"ok {os.path.basename(script)}: {len(events)} events, exit {proc.returncode}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
