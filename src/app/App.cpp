@@ -31,6 +31,7 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
+const auto processStart = std::chrono::steady_clock::now();
 
 fs::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "quorvane";
@@ -145,6 +146,7 @@ int Run(const Options& o) {
     fs::path dataDir = o.dataDir.empty() ? DefaultDataDir() : fs::path(o.dataDir);
     if (!engine::KeyValueStore::Open(dataDir))
         engine::Log("progress is kept in memory for this run: '" + dataDir.string() + "' is not usable");
+    Data::Reinitialize();  // cached progress must come from this store, not from an earlier one
 
     for (auto& [k, v] : o.params) {
         std::string err;
@@ -182,7 +184,14 @@ int Run(const Options& o) {
     auto last = std::chrono::steady_clock::now();
     // Frame 0 builds the first scene; the script starts on a live scene.
     engine::Engine::RunFrame(0.0f);
+    bool reportedInteractive = false;
     while (!quit && !engine::Engine::quitRequested) {
+        if (!reportedInteractive && engine::SceneManager::ActiveSceneName() == "TopScene") {
+            // The menu has drawn a frame and takes input: what a player perceives as "started".
+            reportedInteractive = true;
+            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart).count();
+            engine::EventLog::Emit("first_interactive", {{"ms", ms}});
+        }
         if (!o.headless) PumpEvents(quit);
         if (scripted) {
             Automation::State s = automation.Tick();
@@ -204,6 +213,7 @@ int Run(const Options& o) {
     }
     if (exitCode == 0) engine::EventLog::Emit("run_end", {{"frames", engine::Time::frameCount}});
     engine::Engine::Reset();
+    engine::ui::UISystem::Shutdown();
     engine::Audio::Shutdown();
     engine::Physics::Shutdown();
     if (!o.headless) engine::Display::Close();

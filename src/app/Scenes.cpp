@@ -1,0 +1,24 @@
+// Registers every scene by name and the templates they instantiate.
+#include "app/App.h"
+#include "battle/ArenaTemplates.h"
+#include "battle/BattleScenes.h"
+#include "battle/UIResult.h"
+#include "frontend/Scenes.h"
+#include "modes/ModeScenes.h"
+#include "tops/HitSparkTemplates.h"
+#include "tops/TopTemplates.h"
+
+namespace app {
+
+void RegisterScenes() {
+    RegisterArenaTemplates();
+    RegisterHitSparkTemplates();
+    TopTemplates::RegisterAll();
+    UIResult::RegisterMinimalPanels();
+    frontend::RegisterLoadingScene();
+    frontend::RegisterTopScene();
+    battle::RegisterInGameScene();
+    modes::RegisterEndlessModeScene();
+}
+
+}  // namespace app

@@ -1,0 +1,93 @@
+// Reading arena tunables from JSON.
+#include "battle/ArenaSpec.h"
+#include "battle/MeshKit.h"
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace {
+
+using nlohmann::json;
+
+glm::vec3 Vec3(const json& j) {
+    if (!j.is_array() || j.size() != 3) throw std::runtime_error("expected [x, y, z], got " + j.dump());
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+std::vector<glm::vec3> Points(const json& j) {
+    std::vector<glm::vec3> out;
+    for (const json& p : j) out.push_back(Vec3(p));
+    return out;
+}
+
+template <class T>
+void Read(const json& j, const char* key, T& out) {
+    if (j.contains(key)) out = j.at(key).get<T>();
+}
+
+void ReadColour(const json& j, const char* key, glm::vec4& out) {
+    if (j.contains(key)) out = meshkit::ParseColour(j.at(key).get<std::string>(), out);
+}
+
+}  // namespace
+
+std::optional<ArenaSpec> ArenaSpec::Parse(const std::string& name, const std::string& text, std::string& error) {
+    try {
+        json j = json::parse(text);
+        ArenaSpec s;
+        s.name = name;
+        if (j.contains("table")) {
+            const json& t = j.at("table");
+            Read(t, "radius", s.table.radius);
+            Read(t, "thickness", s.table.thickness);
+            Read(t, "sides", s.table.sides);
+            Read(t, "edgeWidth", s.table.edgeWidth);
+            Read(t, "shader", s.table.shader);
+            Read(t, "friction", s.table.friction);
+            Read(t, "rings", s.table.rings);
+            ReadColour(t, "top", s.table.top);
+            ReadColour(t, "edge", s.table.edge);
+            ReadColour(t, "rim", s.table.rim);
+            ReadColour(t, "pedestal", s.table.pedestal);
+        }
+        if (j.contains("spawnPoints")) s.spawnPoints = Points(j.at("spawnPoints"));
+        if (j.contains("targetPoints")) s.targetPoints = Points(j.at("targetPoints"));
+        if (j.contains("fanData")) {
+            Read(j.at("fanData"), "rotationTime", s.fanRotationTime);
+            Read(j.at("fanData"), "scale", s.fanScale);
+        }
+        for (const json& f : j.value("fans", json::array())) {
+            Fan fan;
+            fan.position = Vec3(f.at("position"));
+            Read(f, "direction", fan.direction);
+            Read(f, "blades", fan.blades);
+            Read(f, "length", fan.length);
+            ReadColour(f, "colour", fan.colour);
+            s.fans.push_back(fan);
+        }
+        for (const json& p : j.value("pushers", json::array())) {
+            Pusher pusher;
+            pusher.position = Vec3(p.at("position"));
+            Read(p, "radius", pusher.radius);
+            Read(p, "pow", pusher.pow);
+            Read(p, "coolTime", pusher.coolTime);
+            Read(p, "awakingTime", pusher.awakingTime);
+            Read(p, "forceMode", pusher.forceMode);
+            Read(p, "towardsCentre", pusher.towardsCentre);
+            Read(p, "hitAndOneAwake", pusher.hitAndOneAwake);
+            ReadColour(p, "colour", pusher.colour);
+            s.pushers.push_back(pusher);
+        }
+        if (j.contains("fallingPieces")) {
+            const json& f = j.at("fallingPieces");
+            Read(f, "count", s.falling.count);
+            Read(f, "ringWidth", s.falling.ringWidth);
+            ReadColour(f, "colour", s.falling.colour);
+        }
+        if (j.contains("cameraPositionCorrection")) s.cameraPositionCorrection = Vec3(j.at("cameraPositionCorrection"));
+        if (!(s.table.radius > 0.5f)) throw std::runtime_error("table radius must be above 0.5");
+        return s;
+    } catch (const std::exception& e) {
+        error = "arena '" + name + "': " + e.what();
+        return std::nullopt;
+    }
+}

@@ -1,0 +1,6 @@
+// Scene builder of the battle scene.
+#pragma once
+
+namespace battle {
+void RegisterInGameScene();
+}  // namespace battle

@@ -1,0 +1,75 @@
+// The battle camera: places its rig for the arena, flies the opening shot, keeps the player's top in
+// view above the drawing panel, flies to the beaten bot, and follows a survivor after a loss.
+#pragma once
+#include "platform/core/GameObject.h"
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace engine { class Camera; }
+class MapController;
+
+class CameraMovement : public engine::Component {
+public:
+    static inline CameraMovement* instance = nullptr;
+
+    engine::Transform* ParentObj = nullptr;  // the rig
+    engine::Transform* focus = nullptr;      // what the opening shot circles and looks at
+    float angle_x = 0.0f, angle_y = 0.0f, angle_z = 0.0f;
+    float scale = 1.0f;
+    float timeAction = 3.0f;  // visible part of the opening flight
+    float min_x = 0, min_y = 0, min_z = 0, max_x = 0, max_y = 0, max_z = 0;
+    float speed = 4.0f;
+    int moveType = 0;  // 0 world box, 1 viewport box, anything else no following
+    engine::Transform* target = nullptr;
+    float basePos_x = 0, basePos_y = 0, basePos_z = 0;
+    float posAdd_x = 0, posAdd_y = 0, posAdd_z = 0;
+    float vpMin_x = 0, vpMin_y = 0, vpMin_z = 0;
+    float vpMax_x = 1, vpMax_y = 1, vpMax_z = 1;
+    engine::Transform* targetLooking = nullptr;
+    std::function<void()> FinishedLookingCallback;
+    bool isFinishedLooking = false;
+    MapController* mapController = nullptr;
+
+    static constexpr float kFlightLength = 3.0f;
+    static constexpr float kLookFov = 70.0f;
+    static constexpr float kArriveDistance = 7.5f;
+
+    // The visible flight length for a Ready time in milliseconds (short times keep the default).
+    static float FlightTimeFor(int readyMs, float defaultTime = 3.0f);
+    // Where the flight's eased clock starts, so only the last `visible` seconds are shown; never
+    // negative, so a Ready time longer than the whole flight still plays it from its start.
+    static float FlightJumpFor(float visible) { return visible >= kFlightLength ? 0.0f : kFlightLength - visible; }
+
+    void lookAtObject(engine::Transform* targetLooking, std::function<void()> callback);
+    void Delay(float s, std::function<void()> action);
+    // The follow box from the viewport box (called when following starts).
+    void CaculateMinMax();
+    // The opening flight (called once the arena is known, except on the bonus stage).
+    void Action();
+
+    // What the automation's dump shows of the camera.
+    std::string Phase() const;
+    nlohmann::json DumpJson() const;
+
+    // A camera rig for the battle scene: rig, camera tagged "MainCamera" with this component, focus.
+    static CameraMovement* CreateBattleCamera(engine::Transform* parent = nullptr);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void ArenaKnown();
+    void FollowStarts();
+    void StepFlight(float dt);
+    void StepLook(float dt);
+    void StepFollow(float dt);
+    engine::Camera* cam() const;
+
+    bool flying_ = false;
+    float flightClock_ = 0.0f;
+    glm::vec3 flightFrom_{0.0f}, flightTo_{0.0f};
+};

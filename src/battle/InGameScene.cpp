@@ -1,0 +1,73 @@
+// Builds the battle scene "InGame": camera, light, battle display, banners, result host and the controller.
+#include "battle/BattleScenes.h"
+#include "battle/CameraMovement.h"
+#include "battle/InGameController.h"
+#include "battle/UICanvasInGame.h"
+#include "battle/UIResult.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Templates.h"
+#include "platform/render/Light.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Factory.h"
+#include "services/ThirdPartySDK.h"
+#include <memory>
+
+namespace battle {
+namespace {
+
+// Tables belong to the scene: each battle reads them fresh, as the scene would from its assets.
+struct SceneTables : engine::Component {
+    LevelTable levelTable = LevelTable::Load();
+    ReadyFightTableManager readyFight = ReadyFightTableManager::Load();
+    bool WantsUpdate() const override { return false; }
+};
+
+engine::GameObject* MakeBanner(engine::Transform* canvas, const std::string& name, const std::string& text,
+                               glm::vec4 colour) {
+    auto* t = engine::ui::MakeText(canvas, name, text, engine::ui::TextRole::Number,
+                                   engine::ui::Placing::At({0.5f, 0.62f}, {0, 0}, {1000, 260}), colour);
+    t->style.fontSize = 180;
+    t->style.outlineWidth = 6;
+    t->gameObject().SetActive(false);
+    return &t->gameObject();
+}
+
+void BuildInGame() {
+    if (!ThirdPartySDK::instance) {
+        // Opened without start-up: go through the loading scene first.
+        engine::SceneManager::LoadScene("LoadingScene");
+        return;
+    }
+    engine::GameObject* sun = engine::GameObject::Create("Directional Light");
+    sun->transform().setEulerAngles({50, -30, 0});
+    sun->AddComponent<engine::Light>();
+
+    CameraMovement::CreateBattleCamera();
+
+    auto* canvas = engine::ui::MakeCanvas("UICanvas", 0);
+    canvas->gameObject().tag = "UICanvas";
+    UICanvasInGame* hud = UICanvasInGame::Create(&canvas->transform());
+    engine::GameObject* ready = MakeBanner(&canvas->transform(), "textReady", "READY", {1.0f, 0.85f, 0.24f, 1.0f});
+    engine::GameObject* fight = MakeBanner(&canvas->transform(), "textFight", "FIGHT!", {1.0f, 0.42f, 0.27f, 1.0f});
+
+    auto* resultCanvas = engine::ui::MakeCanvas("UIResultCanvas", 10);
+    UIResult::Create(&resultCanvas->transform());
+
+    engine::GameObject* controllerObj = engine::GameObject::Create("GameController");
+    controllerObj->tag = "GameController";
+    auto* tables = controllerObj->AddComponent<SceneTables>();
+    auto* controller = controllerObj->AddComponent<InGameController>();
+    controller->levelTable = &tables->levelTable;
+    controller->readyFightTableManager = &tables->readyFight;
+    controller->canvasInGame = hud;
+    controller->textReady = ready;
+    controller->textFight = fight;
+    engine::SceneContext::Bind<InGameController>(controller);
+    engine::SceneContext::Bind<LevelTable>(&tables->levelTable);
+}
+
+}  // namespace
+
+void RegisterInGameScene() { engine::SceneManager::Register("InGame", BuildInGame); }
+
+}  // namespace battle

@@ -1,0 +1,33 @@
+// The battle's sound player: top hits by brush group, coin drops and rock explosions.
+#pragma once
+#include "platform/audio/Audio.h"
+#include "platform/core/GameObject.h"
+#include <string>
+#include <vector>
+
+class InGameSoundManager : public engine::Component {
+public:
+    enum class SoundType { CoinDrop = 0, ExplosionRock = 1 };
+
+    static inline InGameSoundManager* instance = nullptr;
+    std::vector<engine::AudioSource*> TOP_HIT_attack;   // plain clicks and clangs
+    std::vector<engine::AudioSource*> TOP_HIT_glasses;  // the glass brush's player hits
+    engine::AudioSource* TOP_HIT_razer = nullptr;       // the rainbow brush's player hits
+    engine::AudioClipPtr CoinDrop;
+    engine::AudioClipPtr ExplosionRock;
+    engine::AudioSource* source = nullptr;
+
+    // The group a hit falls back to when the brush has no hit sounds of its own.
+    enum class HitGroup { Attack, Glasses, Razer };
+    static HitGroup GroupFor(const std::string& currentBrushName, bool isPlayer);
+
+    void PlaySound(SoundType type);
+    void PlaySound_TOP_HIT(const std::string& currentBrushName, bool isPlayer);
+
+    // The manager with its sources and the synthesised clips, under parent.
+    static InGameSoundManager* Create(engine::Transform* parent = nullptr);
+
+    void Start() override;
+    void OnDestroy() override;
+    bool WantsUpdate() const override { return false; }
+};

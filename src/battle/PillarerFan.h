@@ -1,0 +1,27 @@
+// A rotating pillar fan standing on the table: its blades sweep tops off at a pace the arena sets.
+#pragma once
+#include "platform/core/GameObject.h"
+
+namespace engine { class MeshRenderer; }
+class MapController;
+
+class PillarerFan : public engine::Component {
+public:
+    struct PillareerFanData {
+        float rotationTime = 2.0f;  // seconds per turn
+        float scale = 1.0f;
+    };
+
+    engine::MeshRenderer* PillarerMesh = nullptr;  // the pillar; its height lifts the fan after scaling
+    float Direction = -1.0f;                       // sense and multiplier of the turn
+    MapController* mapController = nullptr;        // found above the fan when not set
+    float PillarerFan_Scale = 1.0f;
+    float PillarerFan_TimeToSpin = 2.0f;
+    float TimeStamp = 0.0f;
+
+    // Degrees about the up axis after `elapsed` seconds; a turn time of zero or less never turns.
+    static float AngleAt(float direction, float elapsed, float timeToSpin);
+
+    void Start() override;
+    void Update() override;
+};

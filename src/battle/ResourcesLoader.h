@@ -1,0 +1,45 @@
+// Every resource path the game loads by name; a missing resource yields nothing.
+#pragma once
+#include "platform/core/GameObject.h"
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine { class AudioClip; }
+
+class ResourcesLoader {
+public:
+    using Texts = std::vector<std::pair<std::string, std::string>>;
+
+    static std::shared_ptr<engine::AudioClip> LoadSound(const std::string& name);
+    static std::optional<std::string> LoadWingData(int level);
+    static std::optional<std::string> LoadWingDataByName(const std::string& name);
+    static Texts LoadAllWingsData();
+    static std::optional<std::string> LoadWingDataByName_2(const std::string& name);
+    static Texts LoadAllWingsData2();
+    static std::optional<std::string> LoadUpgradeData();
+
+    // Template paths: callers instantiate them (engine::Instantiate) where they need them.
+    static std::string LoadLevel(const std::string& name) { return "Prefabs/Levels/" + name; }
+    static std::vector<std::string> LoadBonusStageLevels();
+    static std::string LoadChestBonusStageLevel() { return "Prefabs/Levels/ChestBonusStage/level_chest_bonus"; }
+    static std::string LoadStageProps(int level) { return "Prefabs/Stages/StageProps" + std::to_string(level); }
+    static std::string LoadBot(int level) { return "Prefabs/Bots/Bot " + std::to_string(level); }
+    static std::string LoadBotByName(const std::string& name) { return "Prefabs/Bots/" + name; }
+    static std::string LoadBotByID(const std::string& topId) { return "Prefabs/Bots/" + topId; }
+    static std::string LoadTop(int level) { return "Prefabs/Tops/Top" + std::to_string(level); }
+    // The equipped skin of the store's first tab; the first top until the store exists.
+    static std::string LoadTopSelected();
+    static std::string LoadTopCannon() { return "Prefabs/Tops/TopCannon"; }
+    static std::string LoadTrophy(int level) { return "Prefabs/Trophies/Trophy_" + std::to_string(level); }
+    static std::string LoadUISettings() { return "Prefabs/UI/UISettings"; }
+    static std::string LoadUIDebug() { return "Prefabs/UI/UIDebug"; }
+    static std::string LoadUIAdsTest() { return "Prefabs/UI/UIAdsTest"; }
+    static std::string LoadUIReward() { return "Prefabs/UI/UIReward"; }
+    static std::string LoadTemplate(const std::string& path) { return path; }
+
+    // The store's first-tab selection, set by the store once it exists.
+    static inline std::string (*selectedTopId)() = nullptr;
+};

@@ -1,0 +1,165 @@
+// In-game canvas: level label, bonus clock, rock counter and the special-blade offer.
+#include "battle/UICanvasInGame.h"
+#include "battle/BattleLink.h"
+#include "battle/Global.h"
+#include "battle/InGameController.h"
+#include "battle/UILevel.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Factory.h"
+#include "services/ThirdPartySDK.h"
+#include "state/Data.h"
+#include "state/DataConfig.h"
+#include "state/StageString.h"
+#include <cstdio>
+
+namespace ui = engine::ui;
+
+namespace {
+// A bare layout node (no graphic) that groups a widget and its label.
+ui::RectTransform* MakeNode(engine::Transform* parent, const std::string& name, const ui::Placing& p) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent);
+    auto* rt = go->AddComponent<ui::RectTransform>();
+    rt->anchorMin = p.anchorMin;
+    rt->anchorMax = p.anchorMax;
+    rt->pivot = p.pivot;
+    rt->anchoredPosition = p.position;
+    rt->sizeDelta = p.size;
+    return rt;
+}
+}  // namespace
+
+bool UICanvasInGame::SpecialBladeOpen(const std::string& startStage, int currentLevel, int currentSubLevel) {
+    std::vector<std::optional<int>> parts = Quorvane::SplitStage(startStage);
+    int league = !parts.empty() && parts[0] ? *parts[0] : 0;
+    int battle = parts.size() > 1 ? (parts[1] ? *parts[1] : 0) : 1;
+    int L = currentLevel + 1, S = currentSubLevel + 1;
+    return L > league || (L == league && S >= battle);
+}
+
+std::string UICanvasInGame::ClockText(float seconds) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(seconds));
+    return buf;
+}
+
+void UICanvasInGame::Awake() {
+    if (!ThirdPartySDK::instance) return;
+    live_ = true;
+    if (UITextRockCount && !TextRockCount) TextRockCount = UITextRockCount->GetComponentInChildren<ui::Text>(true);
+    if (UITextTime && !TextTimeLabel && UITextTime->transform().childCount() > 0)
+        TextTimeLabel = UITextTime->transform().GetChild(0)->gameObject().GetComponent<ui::Text>();
+    if (UITextRockCount) UITextRockCount->SetActive(false);
+    if (UITextTime) UITextTime->SetActive(false);
+    if (buttonSpecialBlade) {
+        buttonSpecialBlade->gameObject().SetActive(false);
+        buttonSpecialBlade->onClick.Add([this] { specialBladeClick(); });
+    }
+}
+
+void UICanvasInGame::Start() {
+    if (!gameController) gameController = InGameController::instance;
+    if (!live_ || !Data::IsBonusStageAccepted) return;
+    remainingTime = static_cast<float>(Quorvane::DataConfig::Get_Quorvane_BonusStage_Time());
+    if (TextTimeLabel) TextTimeLabel->text = ClockText(remainingTime);
+    if (UITextTime) UITextTime->SetActive(true);
+    if (UITextRockCount) UITextRockCount->SetActive(true);
+}
+
+void UICanvasInGame::Update() {
+    if (!gameStarted || !TextTimeLabel) return;
+    bool ended = BattleLink::isEnded && BattleLink::isEnded();
+    if (remainingTime > 0.0f && !ended) {
+        remainingTime -= engine::Time::deltaTime;
+        if (remainingTime <= 0.0f) {
+            remainingTime = 0.0f;
+            TimeUp();
+        }
+    }
+    TextTimeLabel->text = ClockText(remainingTime);
+}
+
+void UICanvasInGame::GameStart() {
+    gameStarted = true;
+    if (buttonSpecialBlade) buttonSpecialBlade->gameObject().SetActive(false);
+}
+
+void UICanvasInGame::SetTextLevel() {
+    if (UITextLevel) UITextLevel->SetTextLevel();
+}
+
+void UICanvasInGame::setTextRockCount(const std::string& text) {
+    if (TextRockCount) TextRockCount->text = text;
+}
+
+void UICanvasInGame::TimeUp() {
+    if (BattleLink::TimeUp) BattleLink::TimeUp();
+}
+
+void UICanvasInGame::ShowReady() {
+    if (!buttonSpecialBlade) return;
+    if (Data::IsSpecialBlade || Data::IsBonusStageAccepted || Data::IsVipChallengerAccepted || Data::IsChallengeStage) return;
+    if (!Quorvane::DataConfig::Get_Quorvane_Enabled_BeforeBattle_SpecialBlade()) return;
+    if (!SpecialBladeOpen(Quorvane::DataConfig::Get_Quorvane_SpecialBladeStartStage(), Data::CurrentLevel(),
+                          Data::CurrentSubLevel()))
+        return;
+    buttonSpecialBlade->gameObject().SetActive(true);
+    buttonSpecialBlade->interactable = true;
+}
+
+void UICanvasInGame::specialBladeClick() {
+    if (!buttonSpecialBlade || !buttonSpecialBlade->interactable) return;
+    engine::Time::timeScale = 0.0f;
+    buttonSpecialBlade->interactable = false;
+    if (showRewardedAd) showRewardedAd([this](bool completed) { OnAdsClosed(completed); });
+    else OnAdsClosed(false);
+}
+
+void UICanvasInGame::OnAdsClosed(bool completed) {
+    engine::Time::timeScale = 1.0f;
+    if (!completed) {
+        if (buttonSpecialBlade) buttonSpecialBlade->interactable = true;
+        return;
+    }
+    Data::IsSpecialBlade = true;
+    Data::CurrBrushConfig = Data::DefaultBrushConfig;
+    if (onSpecialBladeGranted) onSpecialBladeGranted();
+    Global::ReloadScene();
+}
+
+UICanvasInGame* UICanvasInGame::Create(engine::Transform* parent) {
+    engine::Transform* canvas = parent ? parent : &ui::MakeCanvas("UICanvasInGameRoot", 5)->transform();
+    ui::RectTransform* rootRt = MakeNode(canvas, "UICanvasInGame", ui::Placing::Fill());
+    engine::GameObject* root = &rootRt->gameObject();
+
+    ui::Text* levelText = ui::MakeText(root, "UITextLevel", "League 1", ui::TextRole::Title,
+                                       ui::Placing::At({0.5f, 1.0f}, {0, -150}, {900, 130}), glm::vec4(1.0f));
+    levelText->style.outlineWidth = ui::style::kNumberOutline;
+    auto* level = levelText->gameObject().AddComponent<UILevel>();
+    level->TextLevel = levelText;
+
+    ui::RectTransform* clockRt = MakeNode(&root->transform(), "UITextTime", ui::Placing::At({0.5f, 1.0f}, {0, -290}, {420, 130}));
+    ui::Text* clock = ui::MakeText(&clockRt->gameObject(), "TextTimeLabel", ClockText(20.0f), ui::TextRole::Number,
+                                   ui::Placing::Fill(), ui::style::kCoin);
+    clock->style.outlineWidth = ui::style::kNumberOutline;
+
+    ui::RectTransform* rockRt = MakeNode(&root->transform(), "UITextRockCount", ui::Placing::At({0.0f, 1.0f}, {260, -290}, {420, 100}));
+    ui::Text* rocks = ui::MakeText(&rockRt->gameObject(), "TextRockCount", "", ui::TextRole::Body, ui::Placing::Fill(),
+                                   glm::vec4(1.0f));
+    rocks->style.outlineWidth = ui::style::kNumberOutline;
+
+    ui::Button* blade = ui::MakeButton(root, "buttonSpecialBlade", "SPECIAL BLADE", ui::ButtonStyle::Secondary,
+                                       {0, 160}, {760, 170});
+
+    // Fields are wired before the component wakes, as the scene would have them.
+    root->SetActive(false);
+    auto* self = root->AddComponent<UICanvasInGame>();
+    self->UITextTime = &clockRt->gameObject();
+    self->TextTimeLabel = clock;
+    self->UITextRockCount = &rockRt->gameObject();
+    self->TextRockCount = rocks;
+    self->buttonSpecialBlade = blade;
+    self->UITextLevel = level;
+    root->SetActive(true);
+    return self;
+}

@@ -1,0 +1,54 @@
+// The battle's own display: level label, the bonus-stage clock and counter, the pre-battle offer.
+#pragma once
+#include "platform/core/GameObject.h"
+#include <functional>
+#include <string>
+
+namespace engine::ui { class Text; class Button; }
+class UILevel;
+class InGameController;
+
+class UICanvasInGame : public engine::Component {
+public:
+    engine::GameObject* UICoin = nullptr;
+    engine::GameObject* UITextTime = nullptr;       // its first child holds TextTimeLabel
+    engine::ui::Text* TextTimeLabel = nullptr;
+    engine::GameObject* UITextRockCount = nullptr;
+    engine::ui::Text* TextRockCount = nullptr;
+    engine::ui::Button* buttonSpecialBlade = nullptr;
+    UILevel* UITextLevel = nullptr;
+    InGameController* gameController = nullptr;
+    float remainingTime = 20.0f;
+    bool gameStarted = false;
+
+    // The rewarded advert behind the special-blade offer; until the advert service exists the
+    // offer reports "not completed" at once and the battle goes on.
+    static inline std::function<void(std::function<void(bool)>)> showRewardedAd;
+    // What else a completed offer sets up before the battle restarts (the special wing's points,
+    // the reward analytics event); empty until those exist.
+    static inline std::function<void()> onSpecialBladeGranted;
+
+    // Whether the pre-battle offer is shown for a start stage ("league-battle", 1-based) and the
+    // player's 0-based position.
+    static bool SpecialBladeOpen(const std::string& startStage, int currentLevel, int currentSubLevel);
+    // The clock's text: two decimals.
+    static std::string ClockText(float seconds);
+
+    void ShowReady();
+    void GameStart();
+    void SetTextLevel();
+    void setTextRockCount(const std::string& text);
+    void TimeUp();
+    void specialBladeClick();
+    void OnAdsClosed(bool completed);
+
+    // The canvas with its widgets, under parent (a new overlay canvas when none).
+    static UICanvasInGame* Create(engine::Transform* parent = nullptr);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    bool live_ = false;  // start-up ran, so the battle exists
+};

@@ -1,0 +1,41 @@
+// Level label texts.
+#include "battle/UILevel.h"
+#include "battle/GamePlayModeController.h"
+#include "battle/InGameController.h"
+#include "platform/ui/Graphics.h"
+#include "state/Data.h"
+
+namespace {
+std::string Fill(const std::string& pattern, int value) {
+    std::string out = pattern;
+    if (auto at = out.find("{0}"); at != std::string::npos) out.replace(at, 3, std::to_string(value));
+    return out;
+}
+}  // namespace
+
+std::string UILevel::LevelText(bool challenge, int challengeLevel, bool bonusStage, int currentLevel, bool endless,
+                               int endlessBattle) {
+    if (endless) return "Battle " + std::to_string(endlessBattle);
+    if (challenge) return Fill(challegeStartName, challengeLevel);
+    if (bonusStage) return "Bonus Stage";
+    return Fill(startName, currentLevel + 1);
+}
+
+void UILevel::SetTextLevel() {
+    bool endless = InGameController::instance && GamePlayModeController::instance &&
+                   GamePlayModeController::instance->gamePlayMode == GamePlayMode::ENDLESS;
+    std::string text = LevelText(Data::IsChallengeStage, Data::CurrentChallengeLevel, Data::IsBonusStageAccepted,
+                                 Data::CurrentLevel(), endless, Data::CurrentLevelEndlessMode);
+    if (TextLevel) TextLevel->text = text;
+}
+
+void UILevel::Start() {
+    // The menu's store hides this label while it is open; that wiring comes with the store.
+    if (Data::IsVipChallengerAccepted && transform().parent()) {
+        if (engine::Transform* vip = transform().parent()->Find("UITextLevelChallenger")) {
+            vip->gameObject().SetActive(true);
+            gameObject().SetActive(false);
+        }
+    }
+    SetTextLevel();
+}

@@ -1,0 +1,23 @@
+// The level label: which league, challenge, bonus stage or endless battle is being played.
+#pragma once
+#include "platform/core/GameObject.h"
+#include <string>
+
+namespace engine::ui { class Text; }
+
+class UILevel : public engine::Component {
+public:
+    static inline const std::string startName = "League {0}";
+    static inline const std::string challegeStartName = "Challenge {0}";
+
+    engine::ui::Text* TextLevel = nullptr;
+
+    // The label for a battle; `endless` only counts while a battle controller exists.
+    static std::string LevelText(bool challenge, int challengeLevel, bool bonusStage, int currentLevel, bool endless,
+                                 int endlessBattle);
+    void SetTextLevel();
+    void SwitchLabel() { SetTextLevel(); }
+
+    void Start() override;
+    bool WantsUpdate() const override { return false; }
+};

@@ -1,0 +1,15 @@
+// Scrolls its material's main texture offset over time (flowing water, moving belts).
+#pragma once
+#include "platform/core/GameObject.h"
+
+namespace engine { class MeshRenderer; }
+
+class UvScroll : public engine::Component {
+public:
+    float scrollSpeed_u = 0.5f;
+    float scrollSpeed_v = 0.5f;
+    engine::MeshRenderer* rend = nullptr;
+
+    void Start() override;
+    void Update() override;
+};

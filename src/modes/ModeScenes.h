@@ -1,0 +1,6 @@
+// Scene builders of the game modes.
+#pragma once
+
+namespace modes {
+void RegisterEndlessModeScene();
+}  // namespace modes

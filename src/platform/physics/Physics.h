@@ -1,0 +1,50 @@
+// The physics world: installation into the frame loop, gravity, collision ignoring and scene queries.
+#pragma once
+#include <glm/glm.hpp>
+#include <vector>
+
+class btDiscreteDynamicsWorld;
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class Transform;
+
+struct RaycastHit {
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+    float distance = 0.0f;
+    Collider* collider = nullptr;
+    Rigidbody* rigidbody = nullptr;
+    Transform* transform = nullptr;
+};
+
+class Physics {
+public:
+    // Creates the world and hooks the fixed step and the contact dispatch into the frame loop.
+    static void Install();
+    static void Shutdown();
+    static bool installed();
+
+    static glm::vec3 gravity();
+    static void setGravity(const glm::vec3& g);
+
+    // Ignoring takes effect from the next step; an ignored pair passes through and reports nothing.
+    static void IgnoreCollision(Collider* a, Collider* b, bool ignore = true);
+    static bool GetIgnoreCollision(Collider* a, Collider* b);
+    static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layerA, int layerB);
+
+    // Closest hit along the ray (triggers included), colliders filtered by their object's layer bit.
+    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                        RaycastHit* hit = nullptr, int layerMask = -1);
+    static std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, int layerMask = -1);
+
+    // Substep length used inside each fixed step (a body turns at most a quarter turn per substep).
+    static constexpr float kMaxSubstep = 1.0f / 240.0f;
+
+    static btDiscreteDynamicsWorld* World();
+};
+
+}  // namespace engine

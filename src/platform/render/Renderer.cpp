@@ -1,0 +1,533 @@
+// Draws the frame: a snapshot of the render components, then per camera the clear, opaque meshes,
+// blob shadows, transparent meshes, lines and particles, multisampled and letterboxed.
+#include "render/Renderer.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "core/Screen.h"
+#include "render/Camera.h"
+#include "render/GLDevice.h"
+#include "render/Material.h"
+#include "render/Registry.h"
+#include <epoxy/gl.h>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string_view>
+
+namespace engine {
+namespace {
+
+using U = GLDevice::U;
+
+bool g_installed = false;
+bool g_headless = true;
+Renderer::Stats g_stats;
+
+// The multisampled target used when the window's own framebuffer has no samples.
+struct Target {
+    std::uint64_t context = 0;
+    bool windowHasSamples = false;
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+    bool failed = false;
+} g_target;
+
+struct Item {
+    MeshRenderer* renderer;
+    glm::mat4 model;
+    AABB bounds;
+    GameObject* root;
+    int layerBit;
+};
+
+// What a renderer without a material draws with: plain light grey, and plain lines and dots.
+const std::shared_ptr<Material>& DefaultMaterial(std::string_view shader) {
+    static std::shared_ptr<Material> lit = Material::Create("Lit", glm::vec4(0.85f, 0.85f, 0.85f, 1.0f));
+    static std::shared_ptr<Material> line = Material::Create("Line");
+    static std::shared_ptr<Material> particle = Material::Create("Particle");
+    if (shader == "Line") return line;
+    if (shader == "Particle") return particle;
+    return lit;
+}
+
+GameObject* RootOf(GameObject& o) {
+    Transform* t = &o.transform();
+    while (t->parent()) t = t->parent();
+    return &t->gameObject();
+}
+
+bool Visible(const Component& c, int mask) {
+    return !c.destroyed() && c.isActiveAndEnabled() && (mask & (1 << (c.gameObject().layer & 31))) != 0;
+}
+
+void EnsureTarget() {
+    if (g_target.context != GLDevice::context()) {
+        g_target = Target();
+        g_target.context = GLDevice::context();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        GLint samples = 0;
+        glGetIntegerv(GL_SAMPLES, &samples);
+        g_target.windowHasSamples = samples >= 2;
+        if (g_target.windowHasSamples) Log("Renderer: " + std::to_string(samples) + "x multisampling in the window");
+    }
+    if (g_target.windowHasSamples || g_target.failed) return;
+    const int w = std::max(Screen::width, 1), h = std::max(Screen::height, 1);
+    if (g_target.fbo && g_target.width == w && g_target.height == h) return;
+    if (g_target.fbo) {
+        glDeleteFramebuffers(1, &g_target.fbo);
+        glDeleteRenderbuffers(1, &g_target.color);
+        glDeleteRenderbuffers(1, &g_target.depth);
+    }
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const GLsizei samples = std::min<GLint>(4, maxSamples);
+    glGenFramebuffers(1, &g_target.fbo);
+    glGenRenderbuffers(1, &g_target.color);
+    glGenRenderbuffers(1, &g_target.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, g_target.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, g_target.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, g_target.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g_target.color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, g_target.depth);
+    if (samples < 2 || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        // No multisampling to be had: draw straight into the window, jagged but correct.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &g_target.fbo);
+        glDeleteRenderbuffers(1, &g_target.color);
+        glDeleteRenderbuffers(1, &g_target.depth);
+        g_target.fbo = 0;
+        g_target.failed = true;
+        Log("Renderer: no multisampling available");
+        return;
+    }
+    if (g_target.width == 0) Log("Renderer: " + std::to_string(samples) + "x multisampling in an offscreen target");
+    g_target.width = w;
+    g_target.height = h;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+struct LightParams {
+    glm::vec3 dir;
+    glm::vec3 color;
+};
+
+LightParams SceneLight() {
+    if (Light* l = Light::Main())
+        return {glm::normalize(l->transform().forward()), glm::vec3(l->color) * l->intensity};
+    // No light in the scene: a soft key light from above and behind the viewer's left shoulder.
+    return {glm::normalize(glm::vec3(0.35f, -1.0f, 0.55f)), glm::vec3(1.0f, 0.97f, 0.92f)};
+}
+
+class CameraPass {
+public:
+    CameraPass(Camera& cam, const std::vector<Item>& items, int originX, int originY)
+        : cam_(cam), items_(items) {
+        // The viewport is the camera's whole rect (so pixels match its conversions); the scissor
+        // keeps a rect that hangs off the screen from drawing outside it.
+        const Rect r = cam.rect;
+        const float sw = float(Screen::width), sh = float(Screen::height);
+        vx_ = originX + int(std::lround(r.x * sw));
+        vy_ = originY + int(std::lround(r.y * sh));
+        vw_ = int(std::lround(r.width * sw));
+        vh_ = int(std::lround(r.height * sh));
+        int x0 = std::max(vx_, originX), y0 = std::max(vy_, originY);
+        int x1 = std::min(vx_ + vw_, originX + Screen::width), y1 = std::min(vy_ + vh_, originY + Screen::height);
+        sx_ = x0;
+        sy_ = y0;
+        sw_ = x1 - x0;
+        sh_ = y1 - y0;
+        viewProj_ = cam.projectionMatrix() * cam.worldToCameraMatrix();
+        camPos_ = cam.transform().position();
+        camFwd_ = cam.transform().forward();
+        light_ = SceneLight();
+    }
+
+    void Draw() {
+        if (vw_ <= 0 || vh_ <= 0 || sw_ <= 0 || sh_ <= 0) return;
+        glViewport(vx_, vy_, vw_, vh_);
+        glScissor(sx_, sy_, sw_, sh_);
+        glEnable(GL_SCISSOR_TEST);
+        Clear();
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        DrawMeshes(false);
+        DrawShadows();
+        DrawMeshes(true);
+        DrawLines();
+        DrawParticles();
+        glDisable(GL_SCISSOR_TEST);
+        ++g_stats.cameras;
+    }
+
+private:
+    void Clear() {
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        switch (cam_.clearFlags) {
+            case Camera::ClearFlags::Skybox:
+                if (RenderSettings::skybox) {
+                    glClear(GL_DEPTH_BUFFER_BIT);
+                    DrawSky(*RenderSettings::skybox);
+                    break;
+                }
+                [[fallthrough]];
+            case Camera::ClearFlags::SolidColor: {
+                glm::vec4 c = cam_.backgroundColor;
+                glClearColor(c.r, c.g, c.b, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            }
+            case Camera::ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+            case Camera::ClearFlags::Nothing: break;
+        }
+    }
+
+    void DrawSky(const Material& m) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        UseProgram(GLDevice::Program::Sky);
+        bool gradient = m.HasProperty("_TopColor") && m.HasProperty("_BottomColor");
+        GLDevice::Set(U::Top, gradient ? m.GetColor("_TopColor") : m.color);
+        GLDevice::Set(U::Bottom, gradient ? m.GetColor("_BottomColor") : m.color);
+        GLDevice::Set(U::Exponent, m.HasProperty("_Exponent") ? m.GetFloat("_Exponent") : 1.0f);
+        static GLuint emptyVao = 0;
+        static std::uint64_t vaoContext = 0;
+        if (vaoContext != GLDevice::context()) {
+            glGenVertexArrays(1, &emptyVao);
+            vaoContext = GLDevice::context();
+        }
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++g_stats.drawCalls;
+        glDepthMask(GL_TRUE);
+    }
+
+    // Program switches reset what is known to be set; uniforms live in each program, so the
+    // camera-wide ones go in once per program per pass and a material's only when it changes.
+    void UseProgram(GLDevice::Program p) {
+        if (program_ == int(p)) return;
+        GLDevice::Use(p);
+        program_ = int(p);
+        material_ = nullptr;
+        if (p == GLDevice::Program::Sky || passSet_[int(p)]) return;
+        passSet_[int(p)] = true;
+        GLDevice::Set(U::ViewProj, viewProj_);
+        if (p != GLDevice::Program::Surface) return;
+        GLDevice::Set(U::LightDir, light_.dir);
+        GLDevice::Set(U::LightColor, light_.color);
+        GLDevice::Set(U::AmbSky, glm::vec3(RenderSettings::ambientLight));
+        GLDevice::Set(U::AmbGround, glm::vec3(RenderSettings::ambientGroundColor));
+        GLDevice::Set(U::CamPos, camPos_);
+        GLDevice::Set(U::Fog, RenderSettings::fog ? 1 : 0);
+        GLDevice::Set(U::FogColor, glm::vec3(RenderSettings::fogColor));
+        GLDevice::Set(U::FogRange, glm::vec2(RenderSettings::fogStartDistance, RenderSettings::fogEndDistance));
+    }
+
+    static bool IsSprite(const Material& m) { return m.shader == "Line" || m.shader == "Particle"; }
+
+    void SetSurface(const Material& m, const glm::mat4& model) {
+        const bool sprite = IsSprite(m);
+        UseProgram(sprite ? GLDevice::Program::Sprite : GLDevice::Program::Surface);
+        GLDevice::Set(U::Model, model);
+        GLDevice::Set(U::NormalMat, glm::transpose(glm::inverse(glm::mat3(model))));
+        if (material_ == &m) return;
+        material_ = &m;
+        GLDevice::Set(U::Color, m.color);
+        if (sprite) {
+            GLDevice::Set(U::Round, m.shader == "Particle" ? 1 : 0);
+            GLDevice::Set(U::Inner, 0.55f);
+            GLDevice::Set(U::Rainbow, m.GetFloat("_Rainbow"));
+            return;
+        }
+        const bool lit = m.shader != "Unlit" && m.shader != "Sky";
+        GLDevice::Set(U::Emission, m.emission);
+        GLDevice::Set(U::Lit, lit ? 1 : 0);
+        GLDevice::Set(U::Bands, m.shader == "Toon" ? std::max(m.GetFloat("_Bands"), 1.0f) : 0.0f);
+        GLDevice::Set(U::RimStrength, m.GetFloat("_RimStrength"));
+        GLDevice::Set(U::RimPower, std::max(m.GetFloat("_RimPower"), 0.1f));
+        GLDevice::Set(U::Gloss, std::clamp(m.GetFloat("_Glossiness"), 0.0f, 1.0f));
+    }
+
+    void Blend(bool on, bool additive = false) {
+        if (on) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+    }
+
+    void DrawMesh(const Mesh& mesh, const Material& m, const glm::mat4& model) {
+        std::size_t count = GLDevice::Bind(mesh);
+        if (count == 0) return;
+        SetSurface(m, model);
+        if (m.GetFloat("_DoubleSided") > 0.5f)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, nullptr);
+        ++g_stats.drawCalls;
+    }
+
+    void DrawMeshes(bool transparentPass) {
+        struct Draw {
+            const Item* item;
+            const Material* mat;
+            int queue;
+            float depth;
+        };
+        std::vector<Draw> draws;
+        for (const Item& it : items_) {
+            if ((cam_.cullingMask & it.layerBit) == 0) continue;
+            const auto& mats = it.renderer->materials;
+            if (mats.empty()) {
+                if (!transparentPass) draws.push_back({&it, DefaultMaterial("Lit").get(), 2000, 0.0f});
+                continue;
+            }
+            for (const auto& m : mats) {
+                const Material* mat = m ? m.get() : DefaultMaterial("Lit").get();
+                if (mat->isTransparent() != transparentPass) continue;
+                draws.push_back({&it, mat, mat->renderQueue, glm::dot(it.bounds.center - camPos_, camFwd_)});
+            }
+        }
+        // Opaque: by queue, then grouped by program and material to spare state changes.
+        // Transparent: by queue, then far to near so blending composes.
+        std::stable_sort(draws.begin(), draws.end(), [transparentPass](const Draw& a, const Draw& b) {
+            if (a.queue != b.queue) return a.queue < b.queue;
+            if (transparentPass) return a.depth > b.depth;
+            bool sa = IsSprite(*a.mat), sb = IsSprite(*b.mat);
+            if (sa != sb) return sb;
+            return std::less<const Material*>()(a.mat, b.mat);
+        });
+        Blend(transparentPass);
+        for (const Draw& d : draws) DrawMesh(*d.item->renderer->mesh, *d.mat, d.item->model);
+        Blend(false);
+    }
+
+    // Blob shadows: a soft dark disc on the highest receiving surface straight below each caster,
+    // fading and spreading as the caster rises, and gone once nothing is below it (a top falling
+    // off the table). The surface is found by a ray against the receivers' triangles, so rings,
+    // holes and the table's edge are honoured rather than their boxes.
+    static float GroundBelow(const Item& caster, const std::vector<Item>& items, glm::vec3 from) {
+        float best = -1e30f;
+        for (const Item& r : items) {
+            if (!r.renderer->receiveShadows || r.root == caster.root) continue;
+            glm::vec3 mn = r.bounds.min(), mx = r.bounds.max();
+            if (from.x < mn.x || from.x > mx.x || from.z < mn.z || from.z > mx.z || mn.y > from.y || mx.y <= best) continue;
+            const Mesh& mesh = *r.renderer->mesh;
+            glm::mat4 inv = glm::inverse(r.model);
+            glm::vec3 o = glm::vec3(inv * glm::vec4(from, 1.0f));
+            glm::vec3 d = glm::vec3(inv * glm::vec4(0.0f, -1.0f, 0.0f, 0.0f));
+            // Ray parameter t is in world units because the ray is only mapped linearly.
+            for (std::size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+                int ia = mesh.triangles[t], ib = mesh.triangles[t + 1], ic = mesh.triangles[t + 2];
+                if (ia < 0 || ib < 0 || ic < 0 || ia >= mesh.vertexCount() || ib >= mesh.vertexCount() || ic >= mesh.vertexCount()) continue;
+                const glm::vec3 &a = mesh.vertices[ia], &b = mesh.vertices[ib], &c = mesh.vertices[ic];
+                glm::vec3 e1 = b - a, e2 = c - a, p = glm::cross(d, e2);
+                float det = glm::dot(e1, p);
+                if (std::abs(det) < 1e-12f) continue;
+                glm::vec3 s = o - a;
+                float u = glm::dot(s, p) / det;
+                if (u < 0.0f || u > 1.0f) continue;
+                glm::vec3 q = glm::cross(s, e1);
+                float v = glm::dot(d, q) / det;
+                if (v < 0.0f || u + v > 1.0f) continue;
+                float hit = glm::dot(e2, q) / det;
+                if (hit >= 0.0f && from.y - hit > best) best = from.y - hit;
+            }
+        }
+        return best;
+    }
+
+    void DrawShadows() {
+        if (RenderSettings::shadowStrength <= 0.0f) return;
+        shadowMesh_.Clear();
+        for (const Item& caster : items_) {
+            if (!caster.renderer->castShadows || (cam_.cullingMask & caster.layerBit) == 0) continue;
+            const AABB& b = caster.bounds;
+            glm::vec3 c = b.center, e = b.extents;
+            float bottom = b.min().y;
+            // Start a little inside the caster: a spinning tip digs into the table.
+            float ground = GroundBelow(caster, items_, {c.x, bottom + 0.25f * e.y + 0.01f, c.z});
+            if (ground <= -1e29f) continue;
+            float h = std::max(bottom - ground, 0.0f);
+            float radius = std::max(e.x, e.z) * 1.7f + 0.3f * h;
+            float alpha = RenderSettings::shadowStrength * std::clamp(1.0f - h / 3.0f, 0.0f, 1.0f);
+            if (alpha <= 0.0f) continue;
+            float y = ground + 0.003f;
+            int base = shadowMesh_.vertexCount();
+            const glm::vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (const auto& k : corners) {
+                shadowMesh_.vertices.push_back({c.x + (k.x * 2 - 1) * radius, y, c.z + (k.y * 2 - 1) * radius});
+                shadowMesh_.normals.push_back({0, 1, 0});
+                shadowMesh_.colors.push_back({0.08f, 0.06f, 0.12f, alpha});
+                shadowMesh_.uv.push_back(k);
+            }
+            shadowMesh_.triangles.insert(shadowMesh_.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            ++g_stats.shadows;
+        }
+        if (shadowMesh_.vertices.empty()) return;
+        shadowMesh_.MarkDirty();
+        std::size_t count = GLDevice::Bind(shadowMesh_);
+        UseProgram(GLDevice::Program::Sprite);
+        material_ = nullptr;  // the settings below are no material's
+        GLDevice::Set(U::Model, glm::mat4(1.0f));
+        GLDevice::Set(U::NormalMat, glm::mat3(1.0f));
+        GLDevice::Set(U::Color, glm::vec4(1.0f));
+        GLDevice::Set(U::Round, 1);
+        GLDevice::Set(U::Inner, 0.0f);
+        GLDevice::Set(U::Rainbow, 0.0f);
+        Blend(true);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -2.0f);
+        glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, nullptr);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        Blend(false);
+        ++g_stats.drawCalls;
+    }
+
+    void DrawLines() {
+        std::vector<LineRenderer*> lines;
+        for (LineRenderer* l : Registry<LineRenderer>::All())
+            if (Visible(*l, cam_.cullingMask) && l->positionCount() >= 2) lines.push_back(l);
+        std::stable_sort(lines.begin(), lines.end(),
+                         [](const LineRenderer* a, const LineRenderer* b) { return a->sortingOrder < b->sortingOrder; });
+        for (LineRenderer* l : lines) {
+            l->BakeMesh(scratch_, cam_);
+            const Material& m = l->material ? *l->material : *DefaultMaterial("Line");
+            Blend(true, m.GetFloat("_Additive") > 0.5f);
+            glDisable(GL_CULL_FACE);
+            std::size_t count = GLDevice::Bind(scratch_);
+            if (count == 0) continue;
+            SetSurface(m, glm::mat4(1.0f));
+            glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, nullptr);
+            ++g_stats.drawCalls;
+        }
+        Blend(false);
+    }
+
+    void DrawParticles() {
+        const glm::vec3 right = cam_.transform().right(), up = cam_.transform().up();
+        for (ParticleSystem* ps : Registry<ParticleSystem>::All()) {
+            if (!Visible(*ps, cam_.cullingMask) || ps->particles().empty()) continue;
+            scratch_.Clear();
+            for (const auto& p : ps->particles()) {
+                float s = ps->SizeOf(p) * 0.5f;
+                glm::vec4 c = ps->ColorOf(p);
+                int base = scratch_.vertexCount();
+                const glm::vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                for (const auto& k : corners) {
+                    scratch_.vertices.push_back(p.position + right * ((k.x * 2 - 1) * s) + up * ((k.y * 2 - 1) * s));
+                    scratch_.normals.push_back(-camFwd_);
+                    scratch_.colors.push_back(c);
+                    scratch_.uv.push_back(k);
+                }
+                scratch_.triangles.insert(scratch_.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            }
+            scratch_.MarkDirty();
+            const Material& m = ps->material ? *ps->material : *DefaultMaterial("Particle");
+            Blend(true, m.GetFloat("_Additive") > 0.5f);
+            glDisable(GL_CULL_FACE);
+            std::size_t count = GLDevice::Bind(scratch_);
+            if (count == 0) continue;
+            SetSurface(m, glm::mat4(1.0f));
+            GLDevice::Set(U::Round, 1);  // particles are soft dots whatever their material's shader
+            GLDevice::Set(U::Inner, 0.55f);
+            material_ = nullptr;
+            glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, nullptr);
+            ++g_stats.drawCalls;
+        }
+        Blend(false);
+    }
+
+    Camera& cam_;
+    const std::vector<Item>& items_;
+    int vx_ = 0, vy_ = 0, vw_ = 0, vh_ = 0;
+    int sx_ = 0, sy_ = 0, sw_ = 0, sh_ = 0;
+    glm::mat4 viewProj_;
+    glm::vec3 camPos_, camFwd_;
+    LightParams light_;
+    int program_ = -1;
+    bool passSet_[3] = {false, false, false};
+    const Material* material_ = nullptr;
+    static inline Mesh scratch_;
+    static inline Mesh shadowMesh_;
+};
+
+}  // namespace
+
+void Renderer::Install(bool headless) {
+    g_headless = headless;
+    if (g_installed) return;
+    g_installed = true;
+    Engine::Hooks().render.push_back([] { RenderFrame(); });
+    // Sky, ambient and fog belong to a scene; the next one starts from the defaults.
+    Engine::Hooks().sceneUnload.push_back([] { RenderSettings::Reset(); });
+}
+
+bool Renderer::installed() { return g_installed; }
+bool Renderer::headless() { return g_headless; }
+const Renderer::Stats& Renderer::lastFrame() { return g_stats; }
+
+void Renderer::RenderFrame() {
+    if (g_headless || !GLDevice::ready()) return;
+    g_stats = Stats();
+    EnsureTarget();
+
+    // Letterbox bars: the whole window black, then the game draws inside its viewport.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, Screen::windowWidth, Screen::windowHeight);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    int ox = Screen::viewportX, oy = Screen::viewportY;
+    if (g_target.fbo) {
+        glBindFramebuffer(GL_FRAMEBUFFER, g_target.fbo);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ox = oy = 0;
+    }
+    glFrontFace(GL_CW);  // left-handed: outward faces wind clockwise on screen
+    glCullFace(GL_BACK);
+
+    // One snapshot of the meshes per frame; every camera reads the same matrices and bounds.
+    std::vector<Item> items;
+    items.reserve(Registry<MeshRenderer>::All().size());
+    for (MeshRenderer* r : Registry<MeshRenderer>::All()) {
+        if (!Visible(*r, -1) || !r->mesh) continue;
+        glm::mat4 model = r->transform().localToWorldMatrix();
+        items.push_back({r, model, TransformBounds(r->mesh->bounds, model), RootOf(r->gameObject()),
+                         1 << (r->gameObject().layer & 31)});
+    }
+
+    std::vector<Camera*> cams = Camera::allCameras();
+    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (Camera* c : cams) CameraPass(*c, items, ox, oy).Draw();
+
+    if (g_target.fbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g_target.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, g_target.width, g_target.height, Screen::viewportX, Screen::viewportY,
+                          Screen::viewportX + g_target.width, Screen::viewportY + g_target.height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
+    // Leave a plain state for the UI pass that follows.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glViewport(Screen::viewportX, Screen::viewportY, Screen::width, Screen::height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glFrontFace(GL_CCW);
+}
+
+}  // namespace engine

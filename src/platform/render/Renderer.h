@@ -1,0 +1,26 @@
+// The render pass of the frame: every enabled camera in depth order draws sky, meshes, lines and particles.
+#pragma once
+
+namespace engine {
+
+class Renderer {
+public:
+    // Registers the render hook. Headless, the hook draws nothing and makes no GL call, while
+    // every render component keeps its state, so game logic runs the same with or without a window.
+    static void Install(bool headless);
+    static bool installed();
+    static bool headless();
+
+    // What the last windowed frame drew (for the benchmark and the tests).
+    struct Stats {
+        int cameras = 0;
+        int drawCalls = 0;
+        int shadows = 0;
+    };
+    static const Stats& lastFrame();
+
+    // The render hook itself; does nothing headless or without an open display.
+    static void RenderFrame();
+};
+
+}  // namespace engine

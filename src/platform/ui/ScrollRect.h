@@ -1,0 +1,31 @@
+// A scroll view: drags its content (vertically by default) with inertia, keeps it in range and clips it.
+#pragma once
+#include "ui/Controls.h"
+#include "ui/RectTransform.h"
+
+namespace engine::ui {
+
+class ScrollRect : public Selectable {
+public:
+    Ref<RectTransform> content;
+    bool vertical = true;
+    bool horizontal = false;
+    bool inertia = true;
+    bool clipping = true;            // children are drawn and hit only inside the view
+    float decelerationRate = 0.135f; // share of the velocity kept after one second
+    glm::vec2 velocity{0.0f};        // content units per second
+
+    void OnPointerDown(const PointerEvent& e) override;
+    void OnDrag(const PointerEvent& e) override;
+    void OnPointerUp(const PointerEvent& e, bool inside) override;
+    bool HandlesDrag() const override { return true; }
+
+    // Per UI frame on real time (menus scroll while the game is paused): inertia, then the range.
+    void Tick(float unscaledDt);
+
+private:
+    glm::vec2 ContentUnitsPerPixel() const;
+    void KeepInRange();
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,153 @@
+// The player's progress and the run-time values that carry decisions from one scene to the next.
+#pragma once
+#include "platform/core/EventBus.h"
+#include "state/Records.h"
+#include <array>
+#include <functional>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+class MapController;  // an arena instance, built by the arena code
+
+// Brush factors: the first six are percentages (100 = unchanged).
+struct BrushConfig {
+    int speed = 100, power = 100, turnSpeed = 100, ink = 100, lineThickness = 100, sphereSize = 100, attackPoint = 1;
+    bool operator==(const BrushConfig&) const = default;
+};
+
+class Data {
+public:
+    Data() = delete;
+
+    // --- Persistent properties (getter Name(), setter Name(value)); every setter writes at once. ---
+    static int CurrentLevel();
+    static void CurrentLevel(int value);     // wraps past the last league unless the league is infinite
+    static int CurrentSubLevel();
+    static void CurrentSubLevel(int value);  // clamped to the league's positions
+    static int CurrentCoin();
+    static void CurrentCoin(int value);
+    static int UpgradeSpeedLevel();
+    static void UpgradeSpeedLevel(int value);
+    static int UpgradePowerLevel();
+    static void UpgradePowerLevel(int value);
+    static int UpgradeInkLevel();
+    static void UpgradeInkLevel(int value);
+
+    static int CurrentBotLevel();
+    static void CurrentBotLevel(int value);
+    static int CurrentWingLevel();
+    static void CurrentWingLevel(int value);
+    static bool IsNewGame();
+    static void IsNewGame(bool value);
+    static bool enableBladeTypeEnemy();
+    static void enableBladeTypeEnemy(bool value);
+    static int NumRewards();
+    static void NumRewards(int value);
+    static int MaxNumRewards();
+    static void MaxNumRewards(int value);
+    static int BrushUsagesCount();
+    static void BrushUsagesCount(int value);
+    static bool IsEnableUpgrade();
+    static void IsEnableUpgrade(bool value);
+    static bool IsTutorialEnded();
+    static void IsTutorialEnded(bool value);
+    static bool IsShowStageProp();
+    static void IsShowStageProp(bool value);  // raises IsShowStagePropAction
+    static bool IsSoundOn();
+    static void IsSoundOn(bool value);
+    static bool IsVibrationOn();
+    static void IsVibrationOn(bool value);
+    static std::string CurrentBrushName();
+    static void CurrentBrushName(const std::string& value);
+    static int ReleasedChallengeStageNo();
+    static void ReleasedChallengeStageNo(int value);
+    static int DailyMissionDay();
+    static void DailyMissionDay(int value);
+    static int CheckDailyMissionDay();
+    static void CheckDailyMissionDay(int value);
+    static std::string LastChangeSkin();
+    static void LastChangeSkin(const std::string& value);
+    static int _SetSystemLanguage();
+    static void _SetSystemLanguage(int value);  // then refreshes the shown texts
+    static bool IsPopupEndlessModeReleasedShown();
+    static void IsPopupEndlessModeReleasedShown(bool value);
+    static int EndlessModeFreePlayCount();
+    static void EndlessModeFreePlayCount(int value);
+    static std::string EndlessModeLastPlayTimeStamp();  // date-time text, "" = never
+    static void EndlessModeLastPlayTimeStamp(const std::string& value);
+    static bool IsNeedPopupEndlessModeFree();
+    static void IsNeedPopupEndlessModeFree(bool value);
+    static int EndlessModeHighScore();
+    static void EndlessModeHighScore(int value);
+    static std::string EnemySpeedDebug();
+    static void EnemySpeedDebug(const std::string& text);  // "" deletes; an integer raises the action
+    static std::string EnemyPowerDebug();
+    static void EnemyPowerDebug(const std::string& text);
+
+    // Records: the getter hands out the one cached record; mutate it and pass it back to store it.
+    static ::StageScore& StageScore();
+    static void StageScore(const ::StageScore& value);
+    static ::ChallengeScore& ChallengeScore();
+    static void ChallengeScore(const ::ChallengeScore& value);
+    static ::Brush_Data& Brush_Data();
+    static void Brush_Data(const ::Brush_Data& value);
+    static ::SpecialBladeEvent& SpecialBladeEvent();
+    static void SpecialBladeEvent(const ::SpecialBladeEvent& value);
+    static ::DailyMissionScore& DailyMissionScore();
+    static void DailyMissionScore(const ::DailyMissionScore& value);  // fresh record while missions are off
+
+    // --- Derived ---
+    static bool IsFirstBattle();
+    static bool IsFinalGame();
+    static bool IsChampion();
+    static int SetSystemLanguage();  // 1..4 a fixed language, anything else (0) the device's
+
+    // --- Operations ---
+    static void SetEndlessModeLastPlayTimeStamp();
+    static bool IsFreePlayIntervalHoursPassed();
+    static void TrySaveEndlessModeHighScore();
+    static void Clear();
+
+    // --- Run-time values (never stored) ---
+    using Stroke = std::vector<glm::vec3>;
+    static inline std::optional<std::vector<Stroke>> WingPoints;  // none until a wing is drawn
+    static inline float MaxInk = 1.0f;
+    static inline float CurrInk = 0.0f;
+    static inline bool InkUpgradeChanged = false;
+    static inline int CoinWin = 0;
+    static inline int PreviousSubLevel = 0;  // set from CurrentSubLevel on first use
+    static inline int CurrentUICoin = 0;     // set from CurrentCoin on first use
+    static inline int Quorvane_FOV = 70;
+    static inline bool IsChallengeStage = false;
+    static inline int CurrentChallengeLevel = 0;
+    static inline bool CanCheckShowVipChallenger = false;
+    static inline bool CanCheckShowBonusStage = false;
+    static inline bool IsVipChallengerAccepted = false;
+    static inline bool IsBonusStageAccepted = false;
+    static inline bool IsSpecialBlade = false;
+    static inline engine::Event<bool> IsShowStagePropAction;
+    static inline BrushConfig DefaultBrushConfig{};
+    static inline BrushConfig CurrBrushConfig{};
+    static inline std::array<int, 2> AdStartStage{1, 1};  // league, battle (1-based)
+    static inline MapController* randomMapStage = nullptr;
+    static inline MapController* endlessModeMapStage = nullptr;
+    static inline int endlessModePropsID = 0;
+    static inline engine::Event<int> EnemySpeedDebugAction;
+    static inline engine::Event<int> EnemyPowerDebugAction;
+    static inline int CurrentLevelEndlessMode = 0;
+
+    // Hooks for code that comes later; empty hooks do nothing.
+    static inline std::function<void()> RefreshLocalization;    // after the language override changes
+    static inline std::function<void()> OnEndlessNewRecord;     // the endless ranking's new-record flag
+
+    // Forgets every cached and run-time value, as a fresh launch would (tests, store swaps).
+    static void Reinitialize();
+
+    // Automation: every property by name (persistent and run-time) and assignment through setters.
+    static nlohmann::json DumpJson();
+    static bool SetByName(const std::string& name, const std::string& valueText, std::string& error);
+};

@@ -1,0 +1,16 @@
+// Builds the drawing panel of a scene: its 2D camera, area, sprite, tutorial hand, ink bar and clear button.
+#pragma once
+
+class DrawLine;
+
+struct DrawLinePanelOptions {
+    // In battle the panel only lends its area; its clear button lives under "UICanvasDrawLineInGame".
+    bool battle = false;
+    int layer = 5;  // the panel and its camera keep to this layer
+};
+
+class DrawLinePanel {
+public:
+    // Creates the objects in the running scene; the panel is tagged "DrawLine".
+    static DrawLine* Build(const DrawLinePanelOptions& options = {});
+};

@@ -1,0 +1,63 @@
+// The combat component of every top: what a touch with another top, a wing piece or a rock does.
+#pragma once
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include <functional>
+#include <string>
+
+namespace engine {
+class Rigidbody;
+class Collider;
+struct Collision;
+}  // namespace engine
+class PlayerMovement;
+class BotMovement;
+class BattleHost;
+
+class Hit : public engine::Component {
+public:
+    std::string hitEffect = "Prefabs/Effects/HitSpark";  // effect template; the player's is re-chosen per hit
+    float forceAttackToBody = 3.0f;
+    float forceAttackToWing = 1.0f;
+    float forceAttackToBlade = 1.0f;
+    std::string _hitEffect;
+    engine::Rigidbody* m_Rigidbody = nullptr;
+    PlayerMovement* playerMovement = nullptr;
+    BotMovement* botMovement = nullptr;
+    float lastTimeHit = 0.0f;
+    float lastTimeAttack = 0.0f;
+    float lastTimeUpdateSpecialAttack = 0.0f;
+    float lastTimeAttackWing = 0.0f;
+    float timeCollision = 0.0f;
+    float threshold = 0.0f;
+    bool isPlayer = false;
+    static inline float lastTimeVibrate = 0.0f;
+    float multiForce = 1.0f;
+    // The strong effect of the player's fast hits (the selected hit-effect entry's).
+    std::string strongHitEffect;
+
+    void Start() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnCollisionStay(const engine::Collision& collision) override;
+    void OnCollisionExit(const engine::Collision& collision) override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerStay(engine::Collider& other) override;
+    bool WantsUpdate() const override { return false; }
+
+    void Delay(float seconds, std::function<void()> action);
+
+    // Outlets to the battle's sound, haptics and special-attack bar, set by those features.
+    // Until the sound manager exists, hits play the synthesised hit sounds by brush.
+    static inline std::function<void(const std::string& brushName, bool isPlayer)> playTopHitSound;
+    static inline std::function<void()> vibrateOnce;
+    static inline std::function<void(float amount)> addSpecialBar;
+
+private:
+    void Contact(const engine::Collision& collision, bool continuing);
+    void PartRules(engine::Collider& other);
+    void BreackCollision();
+    bool BattleLive() const;
+    bool IsEndless() const;
+    void PlayHitSound(const glm::vec3& at) const;
+    static engine::Routine DelayRoutine(float seconds, std::function<void()> action);
+};

@@ -1,0 +1,50 @@
+// Steers the player's top from finger drags, tilts it toward where it goes and shakes its model on hits.
+#pragma once
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "tops/Steering.h"
+#include <functional>
+
+namespace engine {
+class Rigidbody;
+}
+
+// The curve fields (changedDirection, CentrifugalForceZ, ...) come from SteeringCurve.
+class PlayerMovement : public engine::Component, public SteeringCurve {
+public:
+    engine::Transform* ModelTransform = nullptr;  // the visual model; none: the top itself
+    float speed = 1.0f;                           // drag gain; 0 stops steering (battle decided)
+    engine::Rigidbody* m_Rigidbody = nullptr;
+    bool pressed = false;
+    int tiltOfTop = 0;
+    bool isShaking = false;
+    engine::RoutineHandle corShaking;
+    engine::Transform* ParentTop = nullptr;
+    glm::vec3 prevMovingPos{0.0f};
+    glm::vec2 lastMousePos{0.0f};
+    glm::vec3 defaultSpawnPos{0.0f};
+
+    // The bot behaviour steers the player's top instead of the finger (soak runs, balance checks).
+    static inline bool autoplay = false;
+    // Autoplay chases like a bot with these, scaled by how far upgrades moved speed from its base.
+    float autoplayChaseSpeed = 4.0f;
+    float autoplayAcceleration = 6.0f;
+
+    // True when a screen point lies in the drawing panel, so a touch there draws instead of steering.
+    // Set by the drawing panel's scene; unset, no point is.
+    static inline std::function<bool(glm::vec2 screenPos)> isOnDrawingPanel;
+
+    void shakingTop();
+    void SetDefaultSpawnPos();
+
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+private:
+    bool HeldTouch(glm::vec2& pos) const;
+    void Autoplay();
+    int fingerId_ = -1;
+    float baseSpeed_ = -1.0f;
+};

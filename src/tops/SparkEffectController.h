@@ -1,0 +1,17 @@
+// The spark particles a top trails while it fights.
+#pragma once
+#include "platform/core/GameObject.h"
+
+namespace engine {
+class ParticleSystem;
+}
+
+class SparkEffectController : public engine::Component {
+public:
+    engine::ParticleSystem* sparkEF = nullptr;  // set on the template; none: every call does nothing
+
+    void PlaySparkEF();
+    void PauseSparkEF();
+    void StopSparkEF();
+    bool WantsUpdate() const override { return false; }
+};

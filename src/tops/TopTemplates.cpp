@@ -1,0 +1,215 @@
+// Builds tops from procedural meshes: a disc body with a rim, a cap and a metal tip, on one spinning body.
+#include "tops/TopTemplates.h"
+#include "platform/content/Resources.h"
+#include "platform/core/Log.h"
+#include "platform/core/Templates.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "tops/BotMovement.h"
+#include "tops/DrawWing.h"
+#include "tops/Hit.h"
+#include "tops/PlayerMovement.h"
+#include "tops/RotateObject.h"
+#include "tops/SparkEffectController.h"
+#include "tops/Spinner.h"
+#include "tops/Turn.h"
+#include "tops/Upgrade.h"
+#include <nlohmann/json.hpp>
+
+using engine::GameObject;
+
+namespace TopTemplates {
+namespace {
+
+struct Look {
+    glm::vec4 body{0.24f, 0.55f, 0.94f, 1.0f}, trim{1, 1, 1, 1}, cap{1.0f, 0.78f, 0.24f, 1.0f}, wing{0.9f, 0.96f, 1.0f, 1.0f};
+    float speed = 3.0f, acceleration = 2.0f, timeDelayAttack = 0.8f, mass = 1.0f, turnSpeed = 10.0f, forceBody = 3.0f;
+};
+
+glm::vec4 Hex(const nlohmann::json& j, const char* key, glm::vec4 fallback) {
+    if (!j.contains(key) || !j[key].is_string()) return fallback;
+    std::string s = j[key].get<std::string>();
+    if (s.size() != 7 || s[0] != '#') return fallback;
+    unsigned v = 0;
+    if (std::sscanf(s.c_str() + 1, "%06x", &v) != 1) return fallback;
+    return {((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f, 1.0f};
+}
+
+Look ReadLook(const nlohmann::json& j) {
+    Look l;
+    l.body = Hex(j, "body", l.body);
+    l.trim = Hex(j, "trim", l.trim);
+    l.cap = Hex(j, "cap", l.cap);
+    l.wing = Hex(j, "wing", l.wing);
+    l.speed = j.value("speed", l.speed);
+    l.acceleration = j.value("acceleration", l.acceleration);
+    l.timeDelayAttack = j.value("timeDelayAttack", l.timeDelayAttack);
+    l.mass = j.value("mass", l.mass);
+    l.turnSpeed = j.value("turnSpeed", l.turnSpeed);
+    l.forceBody = j.value("forceBody", l.forceBody);
+    return l;
+}
+
+struct Tunables {
+    nlohmann::json doc = nlohmann::json::object();
+    float playerSpeed = 8.0f, playerMass = 1.0f, playerTurnSpeed = 12.0f, wingScale = 1.1f;
+    glm::vec3 playerSpawn{0, 0.45f, -2.2f}, botSpawn{0, 0.45f, 2.2f};
+};
+
+const Tunables& Get() {
+    static Tunables t = [] {
+        Tunables x;
+        if (auto text = engine::Resources::LoadText("Data/TopLook")) {
+            try {
+                x.doc = nlohmann::json::parse(*text);
+                x.playerSpeed = x.doc.value("player_speed", x.playerSpeed);
+                x.playerMass = x.doc.value("player_mass", x.playerMass);
+                x.playerTurnSpeed = x.doc.value("player_turnSpeed", x.playerTurnSpeed);
+                x.wingScale = x.doc.value("wing_scale", x.wingScale);
+                auto v3 = [](const nlohmann::json& a, glm::vec3 d) {
+                    return a.is_array() && a.size() == 3 ? glm::vec3(a[0].get<float>(), a[1].get<float>(), a[2].get<float>()) : d;
+                };
+                x.playerSpawn = v3(x.doc.value("player_spawn", nlohmann::json()), x.playerSpawn);
+                x.botSpawn = v3(x.doc.value("bot_spawn", nlohmann::json()), x.botSpawn);
+            } catch (const std::exception& e) {
+                engine::LogError(std::string("Data/TopLook does not parse: ") + e.what());
+            }
+        }
+        return x;
+    }();
+    return t;
+}
+
+GameObject* Part(GameObject* parent, const char* name, std::shared_ptr<engine::Mesh> mesh, glm::vec4 colour,
+                 glm::vec3 pos, glm::vec3 scale, glm::vec3 euler = {0, 0, 0}, bool shadow = false, float gloss = 0.4f) {
+    GameObject* g = GameObject::Create(name, &parent->transform());
+    g->transform().setLocalPosition(pos);
+    g->transform().setLocalScale(scale);
+    g->transform().setLocalEulerAngles(euler);
+    auto mat = engine::Material::Create("Lit", colour);
+    mat->SetFloat("_Glossiness", gloss);
+    auto* mr = g->AddComponent<engine::MeshRenderer>(mesh, mat);
+    mr->castShadows = shadow;
+    return g;
+}
+
+// The visual model, shared by battle tops and previews.
+GameObject* BuildModel(GameObject* top, const Look& look) {
+    GameObject* model = GameObject::Create("Model", &top->transform());
+    static auto cylinder = engine::Primitives::Cylinder(40);
+    static auto sphere = engine::Primitives::Sphere(24);
+    static auto cone = engine::Primitives::Cone(32);
+    static auto torus = engine::Primitives::Torus(0.46f, 0.07f, 40, 12);
+    static auto hub = engine::Primitives::Cylinder(24);
+    Part(model, "Disc", cylinder, look.body, {0, 0.02f, 0}, {0.92f, 0.16f, 0.92f}, {0, 0, 0}, true);
+    Part(model, "Rim", torus, look.trim, {0, 0.02f, 0}, {1, 1.2f, 1}, {0, 0, 0}, false, 0.7f);
+    Part(model, "Hub", hub, look.trim, {0, 0.13f, 0}, {0.42f, 0.1f, 0.42f});
+    Part(model, "Cap", sphere, look.cap, {0, 0.17f, 0}, {0.34f, 0.22f, 0.34f}, {0, 0, 0}, false, 0.8f);
+    Part(model, "Stripe", cylinder, look.cap, {0, 0.105f, 0}, {0.7f, 0.01f, 0.7f});
+    Part(model, "Tip", cone, glm::vec4(0.78f, 0.8f, 0.84f, 1.0f), {0, -0.2f, 0}, {0.3f, 0.28f, 0.3f}, {180, 0, 0}, false, 0.9f);
+    return model;
+}
+
+std::shared_ptr<engine::Material> WingMaterial(const Look& look) {
+    auto m = engine::Material::Create("Lit", look.wing);
+    m->SetFloat("_Glossiness", 0.6f);
+    return m;
+}
+
+GameObject* BuildTop(const std::string& name, const Look& look, bool isPlayer, engine::Transform* parent) {
+    const Tunables& t = Get();
+    GameObject* top = GameObject::Create(name, parent);
+    top->tag = isPlayer ? "Player" : "Bot";
+    top->transform().setPosition(isPlayer ? t.playerSpawn : t.botSpawn);
+    if (!isPlayer) top->transform().setEulerAngles({0, 180, 0});
+
+    GameObject* model = BuildModel(top, look);
+
+    // One body of child colliders: the disc (tagged as the body) and the tip it spins on.
+    GameObject* body = GameObject::Create("BodyCollider", &top->transform());
+    body->tag = "Body";
+    auto* disc = body->AddComponent<engine::CylinderCollider>();
+    disc->setRadius(0.47f);
+    disc->setHeight(0.3f);
+    disc->setCenter({0, 0.05f, 0});
+    disc->setFriction(0.05f);
+    disc->setBounciness(0.35f);
+    GameObject* tip = GameObject::Create("TipCollider", &top->transform());
+    tip->tag = "Body";
+    auto* tipCol = tip->AddComponent<engine::SphereCollider>();
+    tipCol->setRadius(0.12f);
+    tipCol->setCenter({0, -0.3f, 0});
+    tipCol->setFriction(0.02f);
+
+    auto* rb = top->AddComponent<engine::Rigidbody>();
+    rb->setMass(isPlayer ? t.playerMass : look.mass);
+    rb->setDrag(0.35f);
+    rb->setAngularDrag(0.05f);
+    rb->setConstraints(engine::RigidbodyConstraints::FreezeRotationX | engine::RigidbodyConstraints::FreezeRotationZ);
+    rb->setCenterOfMass({0, -0.1f, 0});
+
+    top->AddComponent<Spinner>();
+    auto* turn = top->AddComponent<Turn>();
+    turn->turnSpeed = isPlayer ? t.playerTurnSpeed : look.turnSpeed;
+    auto* hit = top->AddComponent<Hit>();
+    hit->forceAttackToBody = look.forceBody;
+    top->AddComponent<Upgrade>();
+    DrawWing::AddTo(top, {0.42f, 0.06f, 0.0f}, t.wingScale, WingMaterial(look));
+    if (isPlayer) {
+        auto* pm = top->AddComponent<PlayerMovement>();
+        pm->ModelTransform = &model->transform();
+        pm->speed = t.playerSpeed;
+    } else {
+        auto* bm = top->AddComponent<BotMovement>();
+        bm->ModelTransform = &model->transform();
+        bm->speed = look.speed;
+        bm->acceleration = look.acceleration;
+        bm->timeDelayAttack = look.timeDelayAttack;
+        GameObject* sparks = GameObject::Create("Sparks", &top->transform());
+        auto* ps = sparks->AddComponent<engine::ParticleSystem>();
+        ps->looping = true;
+        auto* spark = sparks->AddComponent<SparkEffectController>();
+        spark->sparkEF = ps;
+    }
+    return top;
+}
+
+}  // namespace
+
+void RegisterAll() {
+    const Tunables& t = Get();
+    auto players = t.doc.value("player", nlohmann::json::object());
+    if (players.empty()) players["Top1"] = nlohmann::json::object();
+    for (auto it = players.begin(); it != players.end(); ++it) {
+        std::string id = it.key();
+        Look look = ReadLook(it.value());
+        engine::Templates::Register("Prefabs/Tops/" + id,
+                                    [id, look](engine::Transform* parent) { return BuildTop(id, look, true, parent); });
+    }
+    auto bots = t.doc.value("bots", nlohmann::json::object());
+    for (auto it = bots.begin(); it != bots.end(); ++it) {
+        std::string id = it.key();
+        Look look = ReadLook(it.value());
+        engine::Templates::Register("Prefabs/Bots/" + id,
+                                    [id, look](engine::Transform* parent) { return BuildTop(id, look, false, parent); });
+    }
+}
+
+GameObject* BuildPreview(const std::string& topId, engine::Transform* parent) {
+    const Tunables& t = Get();
+    auto players = t.doc.value("player", nlohmann::json::object());
+    Look look = players.contains(topId) ? ReadLook(players[topId]) : Look{};
+    GameObject* top = GameObject::Create("PreviewTop", parent);
+    top->tag = "Player";  // the wing builder follows the player's drawing on this top
+    BuildModel(top, look);
+    DrawWing::AddTo(top, {0.42f, 0.06f, 0.0f}, t.wingScale, WingMaterial(look));
+    auto* spin = top->AddComponent<RotateObject>();
+    spin->rotateSpeed = 800.0f;
+    return top;
+}
+
+}  // namespace TopTemplates

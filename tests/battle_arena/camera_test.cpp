@@ -1,0 +1,230 @@
+// The battle camera: rig placement, opening flight timing, follow box, look-at flight; the menu zoom.
+#include "ArenaTestKit.h"
+#include "battle/CameraMovement.h"
+#include "battle/MapController.h"
+#include "battle/UICameraController.h"
+#include "platform/render/Camera.h"
+
+using arenatest::ArenaTest;
+
+namespace {
+
+class BattleCamera : public ArenaTest {
+protected:
+    void SetUp() override {
+        ArenaTest::SetUp();
+        fights = 0;
+        fightAt = -1.0;
+        stage = nullptr;
+        ready = 3000;
+        camera = CameraMovement::CreateBattleCamera();
+        player = engine::GameObject::Create("PlayerTop");
+        player->tag = "Player";
+        BattleLink::stage = [this] { return stage; };
+        BattleLink::readyMs = [this] { return ready; };
+        BattleLink::ShowFight = [this] {
+            ++fights;
+            fightAt = engine::Time::time;
+        };
+        BattleLink::player = [this] { return &player->transform(); };
+    }
+    // Builds the arena now; the camera notices it on its next frame.
+    void Arena(const std::string& name) {
+        stage = MapController::LoadMap(name, 0);
+        ASSERT_NE(stage, nullptr);
+    }
+    // Runs until the opening flight hands over to the fight; returns the flight's game-time length.
+    double Fly() {
+        Frames(1);  // the camera sees the arena and starts its flight
+        double start = engine::Time::time;
+        EXPECT_TRUE(RunUntil([this] { return fights > 0; }, 10.0));
+        return fightAt - start;
+    }
+
+    CameraMovement* camera = nullptr;
+    engine::GameObject* player = nullptr;
+    MapController* stage = nullptr;
+    int ready = 3000;
+    int fights = 0;
+    double fightAt = -1.0;
+};
+
+TEST_F(BattleCamera, WaitsForTheArenaThenPlacesItsRigAtTheArenasCorrection) {
+    Frames(3);
+    EXPECT_EQ(camera->Phase(), "waiting");
+    EXPECT_EQ(fights, 0);
+    Arena("Stage8");
+    Frames(1);
+    EXPECT_EQ(camera->ParentObj->position(), stage->CameraPositionCorrection());
+    EXPECT_EQ(camera->Phase(), "opening");
+}
+
+TEST_F(BattleCamera, TheReadyTimeSetsTheVisibleFlightAndNeverRewindsPastItsStart) {
+    struct Case {
+        int readyMs;
+        double seconds;
+    };
+    // Below one second keeps the default; above the whole flight plays the whole flight.
+    const Case cases[] = {{999, 3.0}, {1000, 1.0}, {2500, 2.5}, {4000, 3.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.readyMs);
+        TearDown();
+        SetUp();
+        ready = c.readyMs;
+        Arena("Stage1");
+        double length = Fly();
+        EXPECT_NEAR(length, c.seconds, 2.0 / 60.0);
+        EXPECT_EQ(fights, 1);
+        EXPECT_EQ(camera->Phase(), "following");
+    }
+}
+
+TEST_F(BattleCamera, TheFlightEndsWhereTheCameraWasPlacedAndLooksAtTheFocus) {
+    glm::vec3 rest = camera->transform().localPosition();
+    Arena("Stage1");
+    Frames(1);
+    EXPECT_GT(glm::length(camera->transform().localPosition() - rest), 1.0f);  // it starts away
+    Fly();
+    EXPECT_LT(glm::length(camera->transform().localPosition() - rest), 1e-3f);
+    glm::vec3 toFocus = glm::normalize(camera->focus->position() - camera->transform().position());
+    EXPECT_GT(glm::dot(toFocus, camera->transform().forward()), 0.999f);
+}
+
+TEST_F(BattleCamera, TheFollowBoxSitsAboveThePanelAndMovesOnlyForATopOutsideIt) {
+    Arena("Stage1");
+    Fly();
+    EXPECT_LT(camera->min_x, camera->max_x);
+    EXPECT_LT(camera->min_z, camera->max_z);
+    EXPECT_NEAR(camera->vpMin_y, 0.35f, 1e-6f);  // panel top (default quarter) + 0.1
+
+    glm::vec3 rest = camera->transform().localPosition();
+    player->transform().setPosition({camera->max_x, 0.5f, camera->max_z});  // exactly on the edges
+    Frames(30);
+    EXPECT_LT(glm::length(camera->transform().localPosition() - rest), 1e-4f);
+
+    player->transform().setPosition({camera->max_x + 2.0f, 0.5f, 0.0f});
+    Frames(120);
+    EXPECT_NEAR(camera->transform().localPosition().x, rest.x + 2.0f, 1e-3f);
+    EXPECT_NEAR(camera->transform().localPosition().z, rest.z, 1e-3f);
+}
+
+TEST_F(BattleCamera, FollowSpeedLimitsHowFastTheCameraCatchesUp) {
+    Arena("Stage1");
+    Fly();
+    glm::vec3 rest = camera->transform().localPosition();
+    camera->speed = 1.0f;
+    player->transform().setPosition({camera->max_x + 5.0f, 0.5f, 0.0f});
+    Frames(60);
+    EXPECT_NEAR(camera->transform().localPosition().x - rest.x, 1.0f, 0.05f);
+}
+
+TEST_F(BattleCamera, WithoutAFollowMethodOnlyTheLookAtMovesIt) {
+    Arena("Stage1");
+    Fly();
+    camera->moveType = -1;
+    glm::vec3 rest = camera->transform().position();
+    player->transform().setPosition({30.0f, 0.5f, 30.0f});
+    Frames(60);
+    EXPECT_EQ(camera->transform().position(), rest);
+    EXPECT_EQ(camera->Phase(), "still");
+
+    engine::GameObject* bot = engine::GameObject::Create("Bot");
+    bot->transform().setPosition({1.0f, 0.5f, 3.0f});
+    camera->lookAtObject(&bot->transform(), [] {});
+    Frames(5);
+    EXPECT_NE(camera->transform().position(), rest);
+}
+
+TEST_F(BattleCamera, TheLookAtFlightReportsArrivalOnceAndThenStaysPut) {
+    Arena("Stage1");
+    Fly();
+    engine::GameObject* bot = engine::GameObject::Create("Bot");
+    bot->transform().setPosition({2.0f, 0.5f, 3.0f});
+    int arrivals = 0;
+    camera->lookAtObject(&bot->transform(), [&] { ++arrivals; });
+    EXPECT_EQ(camera->Phase(), "looking");
+    ASSERT_TRUE(RunUntil([&] { return arrivals > 0; }, 10.0));
+    EXPECT_TRUE(camera->isFinishedLooking);
+    EXPECT_LE(glm::length(bot->transform().position() - camera->transform().position()), CameraMovement::kArriveDistance);
+    EXPECT_EQ(camera->GetComponent<engine::Camera>()->fieldOfView, CameraMovement::kLookFov);
+
+    glm::vec3 there = camera->transform().position();
+    player->transform().setPosition({20.0f, 0.5f, 0.0f});  // following would chase this
+    Frames(60);
+    EXPECT_EQ(arrivals, 1);
+    EXPECT_EQ(camera->transform().position(), there);
+    EXPECT_EQ(camera->Phase(), "arrived");
+}
+
+TEST_F(BattleCamera, TheTunableFieldOfViewIsAppliedEveryFrameOnceTheArenaIsKnown) {
+    std::string error;
+    ASSERT_TRUE(Quorvane::DataConfig::SetLocalFromText("Quorvane_FOV", "58", error)) << error;
+    auto* cam = camera->GetComponent<engine::Camera>();
+    cam->fieldOfView = 40.0f;
+    Frames(2);
+    EXPECT_EQ(cam->fieldOfView, 40.0f);  // no arena yet
+    Arena("Stage1");
+    Frames(2);
+    EXPECT_EQ(cam->fieldOfView, 58.0f);
+    EXPECT_EQ(Data::Quorvane_FOV, 58);
+}
+
+TEST_F(BattleCamera, OnTheBonusStageTheFightStartsAtOnceWithoutAFlight) {
+    Data::IsBonusStageAccepted = true;
+    Arena("Stage1");
+    Frames(1);
+    EXPECT_EQ(fights, 1);
+    EXPECT_EQ(camera->target, &player->transform());
+}
+
+TEST_F(BattleCamera, DumpShowsPhasePositionAndFieldOfView) {
+    Arena("Stage3");
+    Frames(1);
+    nlohmann::json j = camera->DumpJson();
+    EXPECT_EQ(j["phase"], "opening");
+    ASSERT_TRUE(j["position"].is_array());
+    EXPECT_EQ(j["position"].size(), 3u);
+    EXPECT_TRUE(j["fov"].is_number());
+}
+
+class MenuZoom : public ArenaTest {
+protected:
+    void SetUp() override {
+        ArenaTest::SetUp();
+        engine::GameObject* go = engine::GameObject::Create("Main Camera");
+        go->transform().setPosition({0, 1, -10});
+        cam = go->AddComponent<engine::Camera>();
+        cam->orthographic = true;
+        cam->orthographicSize = 5.0f;
+        zoom = go->AddComponent<UICameraController>();
+        Frames(20);  // past the settling wait
+        zoom->zoomAfter = 2.0f;
+        zoom->camAfterPos_x = 1.0f;
+        zoom->camAfterPos_y = 2.0f;
+    }
+    engine::Camera* cam = nullptr;
+    UICameraController* zoom = nullptr;
+};
+
+TEST_F(MenuZoom, ZoomsInHoldsAndZoomsBackOut) {
+    zoom->StartZoomIn();
+    Frames(40);  // 0.67 s: in, holding
+    EXPECT_FLOAT_EQ(cam->orthographicSize, 2.0f);
+    EXPECT_NEAR(cam->transform().position().x, 1.0f, 1e-5f);
+    EXPECT_EQ(cam->transform().position().z, -10.0f);
+    Frames(120);  // past the hold and the way out
+    EXPECT_FALSE(zoom->zooming);
+    EXPECT_FLOAT_EQ(cam->orthographicSize, 5.0f);
+}
+
+TEST_F(MenuZoom, ASecondZoomDuringTheHoldRestartsTheHold) {
+    zoom->StartZoomIn();
+    Frames(60);  // 1 s into the 1.5 s hold
+    zoom->StartZoomIn();
+    EXPECT_FLOAT_EQ(zoom->remainingTime, zoom->coolTime);
+    Frames(60);  // 2 s after the first press: the first hold would have ended
+    EXPECT_TRUE(zoom->zooming);
+    EXPECT_FLOAT_EQ(cam->orthographicSize, 2.0f);
+}
+
+}  // namespace

@@ -1,0 +1,251 @@
+// Battle feedback: haptic presets and vibration patterns, hit sounds by brush, the level label,
+// the bonus clock and the special-blade offer.
+#include "ArenaTestKit.h"
+#include "battle/Global.h"
+#include "battle/HandleVibrations.h"
+#include "battle/InGameSoundManager.h"
+#include "battle/UICanvasInGame.h"
+#include "battle/UILevel.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Graphics.h"
+#include "services/ThirdPartySDK.h"
+
+using arenatest::ArenaTest;
+
+namespace {
+
+class Feedback : public ArenaTest {
+protected:
+    static void Param(const char* key, const char* value) {
+        std::string error;
+        ASSERT_TRUE(Quorvane::DataConfig::SetLocalFromText(key, value, error)) << error;
+    }
+    std::vector<std::string> Clips() const {
+        std::vector<std::string> out;
+        for (const nlohmann::json& f : Events("sound")) out.push_back(f.value("clip", ""));
+        return out;
+    }
+};
+
+TEST_F(Feedback, HapticTypeNumbersPickTheirPresets) {
+    const std::pair<int, const char*> cases[] = {{0, "selection"},    {1, "success"},       {2, "warning"},
+                                                 {3, "failure"},      {4, "light_impact"},  {5, "medium_impact"},
+                                                 {6, "heavy_impact"}, {7, "selection"},     {-1, "selection"}};
+    for (auto [num, preset] : cases) Global::VibrationHaptic(num);
+    std::vector<std::string> seen = Presets();
+    ASSERT_EQ(seen.size(), std::size(cases));
+    for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], cases[i].second) << cases[i].first;
+}
+
+TEST_F(Feedback, NothingVibratesWithVibrationOff) {
+    Data::IsVibrationOn(false);
+    Global::VibrationHaptic(1);
+    HandleVibrations::Onetime();
+    HandleVibrations::StartVibration(0.1f, 0.5f);
+    HandleVibrations::VibrateConfetti0();
+    Frames(120);
+    EXPECT_TRUE(Presets().empty());
+}
+
+TEST_F(Feedback, HitBuzzUsesTheTunablePresetAndFallsBackToLightImpact) {
+    const std::pair<const char*, const char*> cases[] = {{"4", "light_impact"}, {"6", "heavy_impact"},
+                                                         {"0", "selection"},    {"7", "light_impact"}};
+    for (auto [value, preset] : cases) {
+        events.clear();
+        Param("Quorvane_HapticTypes_Hit", value);
+        HandleVibrations::Onetime();
+        ASSERT_EQ(Presets().size(), 1u) << value;
+        EXPECT_EQ(Presets()[0], preset) << value;
+    }
+}
+
+TEST_F(Feedback, BreakPulsesRepeatUntilTheirTimeOutAndOnlyOneRunsAtATime) {
+    HandleVibrations::StartVibration(0.125f, 0.375f);
+    HandleVibrations::StartVibration(0.05f, 5.0f);  // ignored: one is running
+    Frames(90);
+    std::vector<std::string> seen = Presets();
+    EXPECT_EQ(seen.size(), 3u);
+    for (const std::string& p : seen) EXPECT_EQ(p, "light_impact");
+    ASSERT_NE(HandleVibrations::instance, nullptr);
+    EXPECT_FALSE(HandleVibrations::instance->IsStart);
+}
+
+TEST_F(Feedback, AStoppedVibrationIsNotCutShortByTheOldTimeOut) {
+    HandleVibrations::StartVibration(0.1f, 0.3f);
+    Frames(3);
+    HandleVibrations::StopVibration();
+    Frames(10);
+    HandleVibrations::StartVibration(0.1f);  // open-ended
+    Frames(30);                               // the first one's time-out has passed meanwhile
+    EXPECT_TRUE(HandleVibrations::instance->IsStart);
+    HandleVibrations::StopVibration();
+}
+
+TEST_F(Feedback, ConfettiPlaysSevenMediumPulsesAndStopsARepeatingOne) {
+    HandleVibrations::StartVibration(0.1f);
+    Frames(2);
+    events.clear();
+    HandleVibrations::VibrateConfetti0();
+    Frames(120);
+    std::vector<std::string> seen = Presets();
+    ASSERT_EQ(seen.size(), 7u);
+    for (const std::string& p : seen) EXPECT_EQ(p, "medium_impact");
+}
+
+TEST_F(Feedback, HitSoundsComeFromTheBrushOrItsFallbackGroup) {
+    using G = InGameSoundManager::HitGroup;
+    EXPECT_EQ(InGameSoundManager::GroupFor("Rainbow", true), G::Razer);
+    EXPECT_EQ(InGameSoundManager::GroupFor("Glass", true), G::Glasses);
+    EXPECT_EQ(InGameSoundManager::GroupFor("Glass", false), G::Attack);  // bots hit plainly
+    EXPECT_EQ(InGameSoundManager::GroupFor("Normal", true), G::Attack);
+
+    InGameSoundManager* sounds = InGameSoundManager::Create();
+    Frames(1);
+    ASSERT_EQ(InGameSoundManager::instance, sounds);
+    sounds->PlaySound_TOP_HIT("Glass", true);
+    sounds->PlaySound_TOP_HIT("Rainbow", true);
+    sounds->PlaySound_TOP_HIT("Normal", false);
+    std::vector<std::string> clips = Clips();
+    ASSERT_EQ(clips.size(), 3u);
+    EXPECT_EQ(clips[0].rfind("hit_glass_", 0), 0u);
+    EXPECT_EQ(clips[1], "hit_metal_1");
+    EXPECT_TRUE(clips[2].rfind("hit_normal_", 0) == 0 || clips[2].rfind("hit_metal_", 0) == 0);
+
+    // A brush with its own hit sounds never reaches the groups.
+    events.clear();
+    BattleLink::brushHitSounds = [] { return std::vector<std::string>{"hit_star_1", "hit_star_2"}; };
+    for (int i = 0; i < 10; ++i) sounds->PlaySound_TOP_HIT("Glass", true);
+    for (const std::string& c : Clips()) EXPECT_EQ(c.rfind("hit_star_", 0), 0u) << c;
+    EXPECT_EQ(Clips().size(), 10u);
+
+    // ... unless its clip is missing: then the group plays.
+    events.clear();
+    BattleLink::brushHitSounds = [] { return std::vector<std::string>{"no_such_clip"}; };
+    sounds->PlaySound_TOP_HIT("Rainbow", true);
+    EXPECT_EQ(Clips(), std::vector<std::string>{"hit_metal_1"});
+
+    events.clear();
+    Data::IsSoundOn(false);
+    sounds->PlaySound_TOP_HIT("Normal", true);
+    EXPECT_TRUE(Clips().empty());
+}
+
+TEST_F(Feedback, ButtonClickAndNamedSoundsPlayOnlyWithSoundOn) {
+    Global::PlayButtonClick();
+    EXPECT_EQ(Clips(), std::vector<std::string>{"btn_click"});
+    Global::PlaySound("no_such_clip");  // logs, plays nothing, goes on
+    EXPECT_EQ(Clips().size(), 1u);
+    EXPECT_EQ(Events("error").size(), 1u);
+    Data::IsSoundOn(false);
+    Global::PlayButtonClick();
+    EXPECT_EQ(Clips().size(), 1u);
+}
+
+TEST_F(Feedback, LevelLabelNamesTheKindOfBattle) {
+    struct Case {
+        bool challenge;
+        int challengeLevel;
+        bool bonus;
+        int level;
+        bool endless;
+        int endlessBattle;
+        const char* text;
+    };
+    const Case cases[] = {
+        {false, 0, false, 0, false, 0, "League 1"},
+        {false, 0, false, 6, false, 0, "League 7"},
+        {true, 4, false, 6, false, 0, "Challenge 4"},
+        {false, 0, true, 6, false, 0, "Bonus Stage"},
+        {false, 0, false, 6, true, 12, "Battle 12"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UILevel::LevelText(c.challenge, c.challengeLevel, c.bonus, c.level, c.endless, c.endlessBattle), c.text);
+}
+
+TEST_F(Feedback, SpecialBladeOfferOpensFromItsStartStage) {
+    struct Case {
+        const char* start;
+        int level, subLevel;  // 0-based, as stored
+        bool open;
+    };
+    const Case cases[] = {
+        {"3-2", 2, 1, true},  {"3-2", 3, 0, true},  {"3-2", 2, 0, false}, {"3-2", 1, 2, false},
+        {"3", 2, 0, true},    // no battle part: from the league's first battle
+        {"x-2", 0, 0, true},  // a league part that is not a number reads 0
+        {"1-x", 0, 0, true},  // a battle part that is not a number reads 0
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UICanvasInGame::SpecialBladeOpen(c.start, c.level, c.subLevel), c.open) << c.start << " " << c.level << "-" << c.subLevel;
+}
+
+class BattleCanvas : public Feedback {
+protected:
+    void SetUp() override {
+        Feedback::SetUp();
+        ThirdPartySDK::Create();
+        BattleLink::TimeUp = [this] { ++timeUps; };
+        BattleLink::isEnded = [this] { return timeUps > 0; };
+    }
+    int timeUps = 0;
+};
+
+TEST_F(BattleCanvas, BonusClockRunsDownToZeroAndCallsTimeUpOnce) {
+    Data::IsBonusStageAccepted = true;
+    UICanvasInGame* hud = UICanvasInGame::Create();
+    Frames(1);
+    EXPECT_TRUE(hud->UITextTime->activeSelf());
+    EXPECT_EQ(hud->TextTimeLabel->text, "20.00");
+    hud->GameStart();
+    Frames(600);
+    EXPECT_EQ(timeUps, 0);
+    EXPECT_EQ(hud->TextTimeLabel->text.substr(0, 3), "10.");
+    Frames(602);  // 20 s of play and a frame of rounding
+    EXPECT_EQ(timeUps, 1);
+    EXPECT_EQ(hud->TextTimeLabel->text, "0.00");
+    Frames(60);
+    EXPECT_EQ(timeUps, 1);
+}
+
+TEST_F(BattleCanvas, OutsideTheBonusStageTheClockStaysHidden) {
+    UICanvasInGame* hud = UICanvasInGame::Create();
+    Frames(1);
+    EXPECT_FALSE(hud->UITextTime->activeSelf());
+    EXPECT_FALSE(hud->UITextRockCount->activeSelf());
+    EXPECT_EQ(hud->UITextLevel->TextLevel->text, "League 1");
+}
+
+TEST_F(BattleCanvas, SpecialBladeOfferPausesForTheAdvertAndRestoresTheBattleWhenItIsNotWatched) {
+    Param("Quorvane_Enabled_BeforeBattle_SpecialBlade", "true");
+    Param("Quorvane_SpecialBladeStartStage", "1-1");
+    UICanvasInGame* hud = UICanvasInGame::Create();
+    Frames(1);
+    hud->ShowReady();
+    ASSERT_TRUE(hud->buttonSpecialBlade->gameObject().activeSelf());
+
+    std::function<void(bool)> pending;
+    UICanvasInGame::showRewardedAd = [&](std::function<void(bool)> done) { pending = std::move(done); };
+    hud->specialBladeClick();
+    EXPECT_EQ(engine::Time::timeScale, 0.0f);
+    EXPECT_FALSE(hud->buttonSpecialBlade->interactable);
+    hud->specialBladeClick();  // a second tap while the advert is up does nothing
+    ASSERT_TRUE(pending);
+    pending(false);
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_TRUE(hud->buttonSpecialBlade->interactable);
+    EXPECT_FALSE(Data::IsSpecialBlade);
+
+    hud->GameStart();
+    EXPECT_FALSE(hud->buttonSpecialBlade->gameObject().activeSelf());
+    UICanvasInGame::showRewardedAd = nullptr;
+}
+
+TEST_F(BattleCanvas, SpecialBladeOfferStaysAwayFromBattlesOutsideTheLeague) {
+    Param("Quorvane_Enabled_BeforeBattle_SpecialBlade", "true");
+    UICanvasInGame* hud = UICanvasInGame::Create();
+    Frames(1);
+    Data::IsChallengeStage = true;
+    hud->ShowReady();
+    EXPECT_FALSE(hud->buttonSpecialBlade->gameObject().activeSelf());
+}
+
+}  // namespace
