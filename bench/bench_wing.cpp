@@ -41,7 +41,9 @@ static void BM_WingLayout200(benchmark::State& state) {
 }
 BENCHMARK(BM_WingLayout200);
 
-static void BM_WingBuild200(benchmark::State& state) {
+// The build alone, and the build with the frame that follows it (the old wings' destruction and
+// the physics step that folds the new pieces into the top's compound body).
+static void WingBuild200(benchmark::State& state, bool withFrame) {
     Setup();
     WingStrokes s = Stroke200();
     engine::GameObject* top = engine::GameObject::Create("Top");
@@ -54,13 +56,16 @@ static void BM_WingBuild200(benchmark::State& state) {
     for (auto _ : state) {
         dw->DrawWings(s);
         pieces = static_cast<size_t>(dw->wingRight->transform().childCount());
-        state.PauseTiming();
-        engine::Engine::RunFrame(1.0f / 60.0f);  // the old wings go at the frame's end, with a physics step
-        state.ResumeTiming();
+        if (!withFrame) state.PauseTiming();
+        engine::Engine::RunFrame(1.0f / 60.0f);
+        if (!withFrame) state.ResumeTiming();
     }
     state.counters["pieces_per_wing"] = static_cast<double>(pieces);
     engine::Engine::Reset();
 }
+static void BM_WingBuild200(benchmark::State& state) { WingBuild200(state, false); }
+static void BM_WingBuild200_WithNextFrame(benchmark::State& state) { WingBuild200(state, true); }
 BENCHMARK(BM_WingBuild200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WingBuild200_WithNextFrame)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -275,7 +275,7 @@ WINGS = [
     hook(length=0.45, curl=0.12),
     zigzag(teeth=3, length=0.6, amp=0.08),
     wave(length=0.7, amp=0.06, cycles=1.5),
-    sickle(radius=0.22),
+    sickle(radius=0.32),
     star(points=5, outer=0.14, inner=0.06, arm=0.2),
     lightning(),
     spiral(turns=1.4, radius=0.16),

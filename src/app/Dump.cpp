@@ -1,5 +1,6 @@
 // Builds the dump: scene, time, progress store facade, raw store, tops and shown UI.
 #include "app/Dump.h"
+#include "battle/BattleDump.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -53,6 +54,7 @@ nlohmann::json MakeDump() {
     d["store"] = StoreJson();
     d["tops"] = TopsJson();
     d["ui"] = engine::ui::UISystem::ShownElementNames();
+    d["battle"] = BattleDumpJson();
     return d;
 }
 

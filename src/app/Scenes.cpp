@@ -6,11 +6,13 @@
 #include "frontend/Scenes.h"
 #include "modes/ModeScenes.h"
 #include "tops/HitSparkTemplates.h"
+#include "tops/Layers.h"
 #include "tops/TopTemplates.h"
 
 namespace app {
 
 void RegisterScenes() {
+    Layers::Configure();
     RegisterArenaTemplates();
     RegisterHitSparkTemplates();
     TopTemplates::RegisterAll();

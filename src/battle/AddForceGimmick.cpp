@@ -1,5 +1,6 @@
 // Pusher phases (active / cooling) and the push itself.
 #include "battle/AddForceGimmick.h"
+#include "battle/TopBody.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include <glm/glm.hpp>
@@ -62,10 +63,11 @@ glm::vec3 AddForceGimmick::PushFor(const glm::vec3& position) const {
 
 void AddForceGimmick::Push(engine::Collider& other) {
     if (cooling) return;
-    if (!other.CompareTag("Player") && !other.CompareTag("Bot")) return;
+    engine::GameObject* top = TopBodyOf(other);
+    if (!top) return;
     if (HitAndOneAwake) oneAwake = true;
     engine::Rigidbody* body = other.attachedRigidbody();
     if (!body) return;
-    glm::vec3 force = PushFor(other.transform().position());
+    glm::vec3 force = PushFor(top->transform().position());
     if (force != glm::vec3(0.0f)) body->AddForce(force, focreType);
 }

@@ -1,4 +1,5 @@
 // Builds an arena object from its tunables: the table with its edge and rim, points, gimmicks.
+#include "tops/Layers.h"
 #include "battle/AddForceGimmick.h"
 #include "battle/ArenaTemplates.h"
 #include "battle/GimmickGlow.h"
@@ -14,7 +15,7 @@
 #include <glm/gtc/constants.hpp>
 
 using meshkit::Kind;
-using meshkit::PartSpec;
+using meshkit::PartPose;
 
 namespace {
 
@@ -32,8 +33,8 @@ std::vector<glm::vec3> PrismPoints(int sides) {
     return pts;
 }
 
-void AddTable(engine::GameObject* root, MapController* map, const ArenaSpec& s) {
-    const ArenaSpec::Table& t = s.table;
+void AddTable(engine::GameObject* root, MapController* map, const ArenaLayout& s) {
+    const ArenaLayout::Table& t = s.table;
     float inner = s.falling.count > 0 ? t.radius - s.falling.ringWidth : t.radius;
     engine::MeshRenderer* body = meshkit::Part(&root->transform(), "Table", BodyKind(t.sides), t.edge,
                                                {{0, -t.thickness * 0.5f, 0}, {inner * 2, t.thickness, inner * 2}, {}, t.shader});
@@ -56,16 +57,20 @@ void AddTable(engine::GameObject* root, MapController* map, const ArenaSpec& s) 
                       {{0, 0.012f, 0}, {r * 2, 0.4f, r * 2}, {}, t.shader});
     }
     // The rim hugs the side just under the surface: seen from above it outlines the ring-out line
-    // without being a wall a top could lean on.
-    meshkit::Part(&root->transform(), "Rim", Kind::Torus, t.rim,
-                  {{0, -0.16f, 0}, {t.radius * 2 + 0.05f, 6.0f, t.radius * 2 + 0.05f}, {}, t.shader});
+    // without being a wall a top could lean on. Faceted tables get a band of their own shape.
+    if (t.sides == 6 || t.sides == 8)
+        meshkit::Part(&root->transform(), "Rim", BodyKind(t.sides), t.rim,
+                      {{0, -0.1f, 0}, {t.radius * 2 + 0.22f, 0.14f, t.radius * 2 + 0.22f}, {}, t.shader});
+    else
+        meshkit::Part(&root->transform(), "Rim", Kind::Torus, t.rim,
+                      {{0, -0.16f, 0}, {t.radius * 2 + 0.05f, 6.0f, t.radius * 2 + 0.05f}, {}, t.shader});
     meshkit::Part(&root->transform(), "Pedestal", BodyKind(t.sides), t.pedestal,
                   {{0, -t.thickness - 2.4f, 0}, {inner * 1.1f, 4.8f, inner * 1.1f}, {}, t.shader});
     meshkit::Part(&root->transform(), "PedestalFoot", BodyKind(t.sides), Mix(t.pedestal, t.edge, 0.5f),
                   {{0, -t.thickness - 4.9f, 0}, {inner * 1.7f, 0.4f, inner * 1.7f}, {}, t.shader});
 }
 
-void AddPoints(engine::GameObject* root, MapController* map, const ArenaSpec& s) {
+void AddPoints(engine::GameObject* root, MapController* map, const ArenaLayout& s) {
     for (size_t i = 0; i < s.spawnPoints.size(); ++i) {
         engine::GameObject* p = engine::GameObject::Create("EnemySpawnPoint" + std::to_string(i), &root->transform());
         p->transform().setLocalPosition(s.spawnPoints[i]);
@@ -77,15 +82,16 @@ void AddPoints(engine::GameObject* root, MapController* map, const ArenaSpec& s)
         p->transform().setLocalPosition(s.targetPoints[i]);
         auto* zone = p->AddComponent<engine::SphereCollider>(glm::vec3(0, 0.4f, 0), 0.8f);
         zone->setIsTrigger(true);
+        p->layer = Layers::TableVolume;  // zones react to top bodies, never to wing pieces
         p->AddComponent<EnemyPatternEntry>();
         meshkit::Part(&p->transform(), "Marker", Kind::Torus, mark, {{0, 0.016f, 0}, {1.4f, 0.4f, 1.4f}, {}, s.table.shader});
         map->enemyTargetPositions.push_back(&p->transform());
     }
 }
 
-void AddFans(engine::GameObject* root, const ArenaSpec& s) {
+void AddFans(engine::GameObject* root, const ArenaLayout& s) {
     for (size_t i = 0; i < s.fans.size(); ++i) {
-        const ArenaSpec::Fan& f = s.fans[i];
+        const ArenaLayout::Fan& f = s.fans[i];
         engine::GameObject* base = engine::GameObject::Create("PillarerFan" + std::to_string(i), &root->transform());
         base->transform().setLocalPosition(f.position);
         engine::MeshRenderer* pillar = meshkit::Part(&base->transform(), "Pillar", Kind::Cylinder, Mix(f.colour, glm::vec4(1), 0.55f),
@@ -114,13 +120,14 @@ void AddFans(engine::GameObject* root, const ArenaSpec& s) {
     }
 }
 
-void AddPushers(engine::GameObject* root, const ArenaSpec& s) {
+void AddPushers(engine::GameObject* root, const ArenaLayout& s) {
     for (size_t i = 0; i < s.pushers.size(); ++i) {
-        const ArenaSpec::Pusher& p = s.pushers[i];
+        const ArenaLayout::Pusher& p = s.pushers[i];
         engine::GameObject* zone = engine::GameObject::Create("AddForceGimmick" + std::to_string(i), &root->transform());
         zone->transform().setLocalPosition(p.position);
         auto* volume = zone->AddComponent<engine::CylinderCollider>(glm::vec3(0, 0.5f, 0), p.radius, 1.0f);
         volume->setIsTrigger(true);
+        zone->layer = Layers::TableVolume;
         auto* g = zone->AddComponent<AddForceGimmick>();
         g->pow = p.pow;
         g->coolTime = p.coolTime;
@@ -150,8 +157,8 @@ void AddPushers(engine::GameObject* root, const ArenaSpec& s) {
     }
 }
 
-void AddFallingPieces(engine::GameObject* root, const ArenaSpec& s) {
-    const ArenaSpec::FallingPieces& f = s.falling;
+void AddFallingPieces(engine::GameObject* root, const ArenaLayout& s) {
+    const ArenaLayout::FallingPieces& f = s.falling;
     if (f.count <= 0) return;
     float mid = s.table.radius - f.ringWidth * 0.5f;
     float arc = glm::two_pi<float>() * mid / static_cast<float>(f.count);
@@ -175,7 +182,7 @@ void AddFallingPieces(engine::GameObject* root, const ArenaSpec& s) {
 
 namespace arena {
 
-engine::GameObject* Build(const ArenaSpec& s, engine::Transform* parent) {
+engine::GameObject* Build(const ArenaLayout& s, engine::Transform* parent) {
     engine::GameObject* root = engine::GameObject::Create(s.name, parent);
     auto* map = root->AddComponent<MapController>();
     map->pillareerFanData = {s.fanRotationTime, s.fanScale};
@@ -183,6 +190,7 @@ engine::GameObject* Build(const ArenaSpec& s, engine::Transform* parent) {
     // The on-table volume: a top whose body is inside counts as on the table.
     auto* onTable = root->AddComponent<engine::CylinderCollider>(glm::vec3(0, 0.6f, 0), s.table.radius, 1.2f);
     onTable->setIsTrigger(true);
+    root->layer = Layers::TableVolume;
     AddTable(root, map, s);
     AddPoints(root, map, s);
     AddFans(root, s);

@@ -12,13 +12,13 @@ void RegisterArenaTemplates() {
     int arenas = 0;
     for (const auto& [name, text] : engine::Resources::LoadAllTexts("Data/Arenas")) {
         std::string error;
-        std::optional<ArenaSpec> spec = ArenaSpec::Parse(name, text, error);
-        if (!spec) {
+        std::optional<ArenaLayout> layout = ArenaLayout::Parse(name, text, error);
+        if (!layout) {
             engine::LogError(error);
             continue;
         }
         engine::Templates::Register(ResourcesLoader::LoadLevel(name),
-                                    [s = *spec](engine::Transform* parent) { return arena::Build(s, parent); });
+                                    [s = *layout](engine::Transform* parent) { return arena::Build(s, parent); });
         ++arenas;
     }
     if (arenas == 0) engine::LogError("no arenas under Data/Arenas");

@@ -1,6 +1,6 @@
 // The game's arenas, decoration sets and skies as templates, registered once at start-up.
 #pragma once
-#include "battle/ArenaSpec.h"
+#include "battle/ArenaLayout.h"
 #include "platform/core/GameObject.h"
 #include <memory>
 #include <vector>
@@ -14,7 +14,7 @@ void RegisterArenaTemplates();
 namespace arena {
 
 // Builds one arena from its tunables under parent; the root carries the MapController.
-engine::GameObject* Build(const ArenaSpec& spec, engine::Transform* parent);
+engine::GameObject* Build(const ArenaLayout& layout, engine::Transform* parent);
 // Builds decoration set n (1..6) under parent; null for any other number.
 engine::GameObject* BuildProps(int n, engine::Transform* parent);
 // The sky materials by league band: day, dusk, night, arcade.

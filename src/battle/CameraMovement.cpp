@@ -132,13 +132,32 @@ void CameraMovement::CaculateMinMax() {
 
 void CameraMovement::lookAtObject(engine::Transform* looking, std::function<void()> callback) {
     targetLooking = looking;
+    lookingAlive_ = looking ? &looking->gameObject() : nullptr;
     FinishedLookingCallback = std::move(callback);
     isFinishedLooking = false;
 }
 
 void CameraMovement::Delay(float s, std::function<void()> action) { StartRoutine(Global::Delay(s, std::move(action))); }
 
+void CameraMovement::ForgetDestroyedTargets() {
+    // Destruction happens at the end of a frame, so a target set during this frame is still alive here.
+    if (target != seenTarget_) {
+        seenTarget_ = target;
+        targetAlive_ = target ? &target->gameObject() : nullptr;
+    } else if (target && !targetAlive_) {
+        target = seenTarget_ = nullptr;
+    }
+    if (targetLooking && !lookingAlive_) {
+        // The look-at target went before the camera got there: stay where we are.
+        targetLooking = nullptr;
+        isFinishedLooking = true;
+        FinishedLookingCallback = nullptr;
+        target = seenTarget_ = nullptr;
+    }
+}
+
 void CameraMovement::LateUpdate() {
+    ForgetDestroyedTargets();
     float dt = engine::Time::deltaTime;
     if (flying_) {
         StepFlight(dt);
@@ -220,12 +239,13 @@ nlohmann::json CameraMovement::DumpJson() const {
 CameraMovement* CameraMovement::CreateBattleCamera(engine::Transform* parent) {
     engine::GameObject* rig = engine::GameObject::Create("CameraRig", parent);
     engine::GameObject* focusObj = engine::GameObject::Create("CameraFocus", parent);
+    // Short of the table's centre, so the table sits above the drawing panel in the portrait frame.
+    focusObj->transform().setPosition(glm::vec3(0.0f, 0.0f, -2.8f));
     engine::GameObject* camObj = engine::GameObject::Create("Main Camera", &rig->transform());
     camObj->tag = "MainCamera";
-    // High and behind the near rim, aimed a little short of the centre so the table sits above the
-    // drawing panel in the portrait frame.
+    // High and behind the near rim, looking at the focus.
     camObj->transform().setLocalPosition(glm::vec3(0.0f, 11.0f, -10.5f));
-    camObj->transform().LookAt(glm::vec3(0.0f, 0.0f, -1.6f));
+    camObj->transform().LookAt(focusObj->transform().position());
     auto* camera = camObj->AddComponent<engine::Camera>();
     camera->fieldOfView = 70.0f;
     camera->nearClipPlane = 0.3f;

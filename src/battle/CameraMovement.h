@@ -69,6 +69,13 @@ private:
     void StepFollow(float dt);
     engine::Camera* cam() const;
 
+    // Others write `target` and the look-at target as plain transforms; these notice when the
+    // object behind one is destroyed, so the camera stops instead of reading freed memory.
+    void ForgetDestroyedTargets();
+    engine::Transform* seenTarget_ = nullptr;
+    engine::Ref<engine::GameObject> targetAlive_;
+    engine::Ref<engine::GameObject> lookingAlive_;
+
     bool flying_ = false;
     float flightClock_ = 0.0f;
     glm::vec3 flightFrom_{0.0f}, flightTo_{0.0f};

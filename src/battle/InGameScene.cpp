@@ -1,7 +1,9 @@
 // Builds the battle scene "InGame": camera, light, battle display, banners, result host and the controller.
 #include "battle/BattleScenes.h"
 #include "battle/CameraMovement.h"
+#include "battle/ArenaTemplates.h"
 #include "battle/InGameController.h"
+#include "battle/InGameSoundManager.h"
 #include "battle/UICanvasInGame.h"
 #include "battle/UIResult.h"
 #include "platform/core/SceneManager.h"
@@ -10,6 +12,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Factory.h"
 #include "services/ThirdPartySDK.h"
+#include "tops/DrawLinePanel.h"
+#include "tops/SpinnerGeneral.h"
 #include <memory>
 
 namespace battle {
@@ -42,7 +46,13 @@ void BuildInGame() {
     sun->transform().setEulerAngles({50, -30, 0});
     sun->AddComponent<engine::Light>();
 
+    SpinnerGeneral::Create();
+    arena::CreateSky();
+    InGameSoundManager::Create();
     CameraMovement::CreateBattleCamera();
+    DrawLinePanelOptions panel;
+    panel.battle = true;
+    DrawLinePanel::Build(panel);
 
     auto* canvas = engine::ui::MakeCanvas("UICanvas", 0);
     canvas->gameObject().tag = "UICanvas";

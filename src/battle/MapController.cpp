@@ -2,6 +2,7 @@
 #include "battle/MapController.h"
 #include "battle/CameraMovement.h"
 #include "battle/ResourcesLoader.h"
+#include "battle/TopBody.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Templates.h"
@@ -22,7 +23,10 @@ void SetLayerRecursive(engine::GameObject& obj, int layer) {
     for (engine::Transform* child : obj.transform().children()) SetLayerRecursive(child->gameObject(), layer);
 }
 
-bool IsTop(const engine::Collider& other) { return other.CompareTag("Player") || other.CompareTag("Bot"); }
+Spinner* BodySpinner(const engine::Collider& other) {
+    engine::GameObject* top = TopBodyOf(other);
+    return top ? top->GetComponent<Spinner>() : nullptr;
+}
 
 }  // namespace
 
@@ -81,13 +85,11 @@ void MapController::OnDestroy() {
 }
 
 void MapController::OnTriggerEnter(engine::Collider& other) {
-    if (!IsTop(other)) return;
-    if (auto* spinner = other.gameObject().GetComponent<Spinner>()) spinner->insideTable = true;
+    if (auto* spinner = BodySpinner(other)) spinner->insideTable = true;
 }
 
 void MapController::OnTriggerExit(engine::Collider& other) {
-    if (!IsTop(other)) return;
-    if (auto* spinner = other.gameObject().GetComponent<Spinner>()) spinner->insideTable = false;
+    if (auto* spinner = BodySpinner(other)) spinner->insideTable = false;
 }
 
 float MapController::BonusStageThreshold(float s, bool rock) {

@@ -15,7 +15,7 @@ std::shared_ptr<engine::Mesh> Shared(Kind kind) {
     using namespace engine::Primitives;
     switch (kind) {
         case Kind::Cube: slot = Cube(); break;
-        case Kind::Sphere: slot = Sphere(16); break;
+        case Kind::Sphere: slot = Sphere(12); break;
         case Kind::Cylinder: slot = Cylinder(40); break;
         case Kind::Cylinder8: slot = Cylinder(8); break;
         case Kind::Cylinder6: slot = Cylinder(6); break;
@@ -46,12 +46,12 @@ std::shared_ptr<engine::Material> Paint(const glm::vec4& c, const std::string& s
 }
 
 engine::MeshRenderer* Part(engine::Transform* parent, const std::string& name, Kind kind, const glm::vec4& colour,
-                           const PartSpec& spec) {
+                           const PartPose& layout) {
     engine::GameObject* go = engine::GameObject::Create(name, parent);
-    go->transform().setLocalPosition(spec.position);
-    go->transform().setLocalScale(spec.scale);
-    go->transform().setLocalEulerAngles(spec.euler);
-    return go->AddComponent<engine::MeshRenderer>(Shared(kind), Paint(colour, spec.shader, spec.emission));
+    go->transform().setLocalPosition(layout.position);
+    go->transform().setLocalScale(layout.scale);
+    go->transform().setLocalEulerAngles(layout.euler);
+    return go->AddComponent<engine::MeshRenderer>(Shared(kind), Paint(colour, layout.shader, layout.emission));
 }
 
 glm::vec4 ParseColour(const std::string& text, const glm::vec4& fallback) {

@@ -20,7 +20,7 @@ std::shared_ptr<engine::Mesh> Shared(Kind kind);
 std::shared_ptr<engine::Material> Paint(const glm::vec4& colour, const std::string& shader = "Lit",
                                         const glm::vec3& emission = glm::vec3(0.0f));
 
-struct PartSpec {
+struct PartPose {
     glm::vec3 position{0.0f};
     glm::vec3 scale{1.0f};
     glm::vec3 euler{0.0f};
@@ -30,7 +30,7 @@ struct PartSpec {
 
 // A child object with a mesh renderer; returns its renderer.
 engine::MeshRenderer* Part(engine::Transform* parent, const std::string& name, Kind kind, const glm::vec4& colour,
-                           const PartSpec& spec);
+                           const PartPose& layout);
 
 // "#RRGGBB" to a colour; anything else gives the fallback.
 glm::vec4 ParseColour(const std::string& text, const glm::vec4& fallback);

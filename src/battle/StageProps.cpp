@@ -10,7 +10,7 @@
 #include <glm/gtc/constants.hpp>
 
 using meshkit::Kind;
-using meshkit::PartSpec;
+using meshkit::PartPose;
 
 namespace {
 

@@ -11,11 +11,15 @@
 #include "state/Data.h"
 #include "state/DataConfig.h"
 #include "state/StageString.h"
+#include "tops/WingData.h"
 #include <cstdio>
 
 namespace ui = engine::ui;
 
 namespace {
+
+constexpr int kSpecialWing = 20;  // the stored shape the special blade fights with
+
 // A bare layout node (no graphic) that groups a widget and its label.
 ui::RectTransform* MakeNode(engine::Transform* parent, const std::string& name, const ui::Placing& p) {
     engine::GameObject* go = engine::GameObject::Create(name, parent);
@@ -67,7 +71,8 @@ void UICanvasInGame::Start() {
 }
 
 void UICanvasInGame::Update() {
-    if (!gameStarted || !TextTimeLabel) return;
+    // Only the bonus stage has a clock; a league battle has no time limit.
+    if (!gameStarted || !TextTimeLabel || !Data::IsBonusStageAccepted) return;
     bool ended = BattleLink::isEnded && BattleLink::isEnded();
     if (remainingTime > 0.0f && !ended) {
         remainingTime -= engine::Time::deltaTime;
@@ -123,6 +128,7 @@ void UICanvasInGame::OnAdsClosed(bool completed) {
     }
     Data::IsSpecialBlade = true;
     Data::CurrBrushConfig = Data::DefaultBrushConfig;
+    if (std::optional<WingData> wing = WingData::LoadData(kSpecialWing)) Data::WingPoints = wing->listPoints;
     if (onSpecialBladeGranted) onSpecialBladeGranted();
     Global::ReloadScene();
 }

@@ -24,8 +24,8 @@ public:
     // The rewarded advert behind the special-blade offer; until the advert service exists the
     // offer reports "not completed" at once and the battle goes on.
     static inline std::function<void(std::function<void(bool)>)> showRewardedAd;
-    // What else a completed offer sets up before the battle restarts (the special wing's points,
-    // the reward analytics event); empty until those exist.
+    // What else a completed offer does before the battle restarts (the reward analytics event);
+    // empty until analytics exist.
     static inline std::function<void()> onSpecialBladeGranted;
 
     // Whether the pre-battle offer is shown for a start stage ("league-battle", 1-based) and the

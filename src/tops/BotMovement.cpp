@@ -73,7 +73,9 @@ void BotMovement::StepPattern(bool useCustomEntry) {
     lastEnemyActionType = action.actionType;
     engine::Log(std::string("Set enemy pattern: ") + EnemyPattern::TypeName(action.actionType));
     if (action.actionType == T::GoToPlayer) {
-        attackSubscriptions_.push_back(onAttack.Add([this]() { SetEnemyPattern(); }));
+        // One subscription at most: every GoToPlayer step would otherwise add another, and a pattern
+        // that loops on chasing doubles them with each attack until the game runs out of memory.
+        if (attackSubscriptions_.empty()) attackSubscriptions_.push_back(onAttack.Add([this]() { SetEnemyPattern(); }));
     } else if (!attackSubscriptions_.empty()) {
         onAttack.Remove(attackSubscriptions_.back());
         attackSubscriptions_.pop_back();

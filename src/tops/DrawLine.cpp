@@ -488,42 +488,43 @@ engine::Routine DrawLine::TutorialSweep() {
     }
 }
 
+engine::Routine DrawLine::TutorialStroke(glm::vec2 from, glm::vec2 to, float seconds, float arc) {
+    if (!finger) co_return;
+    const float z = InitialFinger.z;
+    finger->setLocalPosition({from.x, from.y, z});
+    GameObject* line = CreateLine(transform().TransformPoint(finger->localPosition() + kLineLift));
+    if (!line) co_return;
+    lines.push_back(line);
+    engine::Ref<GameObject> lineRef(line);
+    engine::LineRenderer* lr = LocalLine(line, finger->localPosition() + kLineLift);
+    for (float t = 0.0f;; t += engine::Time::deltaTime) {
+        if (!lineRef || !finger) co_return;
+        float k = std::min(1.0f, t / seconds);
+        glm::vec2 p = from + (to - from) * k;
+        p.y += arc * 4.0f * k * (1.0f - k);  // one arc of that height, downward when negative
+        finger->setLocalPosition({p.x, p.y, z});
+        if (arc == 0.0f) {
+            lr->SetPosition(1, finger->localPosition() + kLineLift);
+        } else {
+            lr->setPositionCount(lr->positionCount() + 1);
+            lr->SetPosition(lr->positionCount() - 1, finger->localPosition() + kLineLift);
+        }
+        if (k >= 1.0f) break;
+        co_await engine::NextFrame();
+    }
+}
+
 engine::Routine DrawLine::TutorialFace() {
     isShowTutorial = true;
     ClearLine();
     ResetFinger(true);
     ClearLine();
-    const float z = InitialFinger.z;
-    auto stroke = [this, z](glm::vec2 from, glm::vec2 to, float seconds, float arc) -> engine::Routine {
-        if (!finger) co_return;
-        finger->setLocalPosition({from.x, from.y, z});
-        GameObject* line = CreateLine(transform().TransformPoint(finger->localPosition() + kLineLift));
-        if (!line) co_return;
-        lines.push_back(line);
-        engine::Ref<GameObject> lineRef(line);
-        engine::LineRenderer* lr = LocalLine(line, finger->localPosition() + kLineLift);
-        for (float t = 0.0f;; t += engine::Time::deltaTime) {
-            if (!lineRef || !finger) co_return;
-            float k = std::min(1.0f, t / seconds);
-            glm::vec2 p = from + (to - from) * k;
-            p.y += arc * 4.0f * k * (1.0f - k);
-            finger->setLocalPosition({p.x, p.y, z});
-            if (arc == 0.0f) {
-                lr->SetPosition(1, finger->localPosition() + kLineLift);
-            } else {
-                lr->setPositionCount(lr->positionCount() + 1);
-                lr->SetPosition(lr->positionCount() - 1, finger->localPosition() + kLineLift);
-            }
-            if (k >= 1.0f) break;
-            co_await engine::NextFrame();
-        }
-    };
     for (;;) {
-        co_await stroke({-0.1f, 0.315f}, {-0.1f, 0.045f}, 0.5f, 0.0f);
+        co_await TutorialStroke({-0.1f, 0.315f}, {-0.1f, 0.045f}, 0.5f, 0.0f);
         co_await engine::Wait(0.6);
-        co_await stroke({0.1f, 0.315f}, {0.1f, 0.045f}, 0.5f, 0.0f);
+        co_await TutorialStroke({0.1f, 0.315f}, {0.1f, 0.045f}, 0.5f, 0.0f);
         co_await engine::Wait(0.6);
-        co_await stroke({-0.132f, -0.15f}, {0.142f, -0.15f}, 0.5f, -0.2f);
+        co_await TutorialStroke({-0.132f, -0.15f}, {0.142f, -0.15f}, 0.5f, -0.2f);
         co_await engine::Wait(1.0);
         ClearLine();
     }

@@ -97,6 +97,7 @@ private:
     float VisibleWidthAtPanel() const;
     engine::Routine TutorialSweep();
     engine::Routine TutorialFace();
+    engine::Routine TutorialStroke(glm::vec2 from, glm::vec2 to, float seconds, float arc);
     void ResetFinger(bool shown);
     engine::RoutineHandle sweep_;
     static inline std::uint64_t hookOwner_ = 0;

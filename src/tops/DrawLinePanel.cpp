@@ -80,7 +80,7 @@ DrawLine* DrawLinePanel::Build(const DrawLinePanelOptions& o) {
         ui::Canvas* inkCanvas = ui::MakeCanvas("InkIntervalCanvas", 5);
         inkCanvas->transform().SetParent(&panel->transform(), false);
         ui::Image* track = ui::MakeImage(inkCanvas, "PRBar", ui::Shape::RoundedRect,
-                                         ui::Placing::At({0.5f, 0.5f}, {-90.0f, aboveY}, {700.0f, 40.0f}),
+                                         ui::Placing::At({0.5f, 0.5f}, {-40.0f, aboveY}, {600.0f, 40.0f}),
                                          glm::vec4(0.12f, 0.14f, 0.2f, 0.85f));
         track->cornerRadius = 20.0f;
         track->raycastTarget = false;
@@ -91,7 +91,7 @@ DrawLine* DrawLinePanel::Build(const DrawLinePanelOptions& o) {
         fill->fillAmount = 0.0f;
         fill->raycastTarget = false;
         ui::Text* label = ui::MakeText(inkCanvas, "InkLabel", "INK", ui::TextRole::Small,
-                                       ui::Placing::At({0.5f, 0.5f}, {-500.0f, aboveY}, {120.0f, 60.0f}),
+                                       ui::Placing::At({0.5f, 0.5f}, {-420.0f, aboveY}, {110.0f, 60.0f}),
                                        ui::style::kDarkText);
         label->style.bold = true;
     }

@@ -19,6 +19,12 @@ namespace {
 constexpr float kPointSpacing = 0.05f;
 constexpr float kOctahedronSpacing = 0.15f;
 
+// Scenes without the holder still get the authored palette rather than uncoloured wings.
+std::vector<std::shared_ptr<engine::Material>> Palette() {
+    SpinnerGeneral* sg = SpinnerGeneral::instance;
+    return sg && !sg->Wing_rainbow.empty() ? sg->Wing_rainbow : WingTemplates::RainbowPalette();
+}
+
 bool EndlessMode() {
     return GamePlayModeController::instance && GamePlayModeController::instance->gamePlayMode == GamePlayMode::ENDLESS;
 }
@@ -137,10 +143,11 @@ void DrawWing::DrawWings(const WingStrokes& L) {
         pieceScale = static_cast<float>(Data::CurrBrushConfig.sphereSize) / 100.0f;
         if (star) {
             if (!SpinnerGeneral::currWingMat) {
-                int n = sg ? static_cast<int>(sg->Wing_rainbow.size()) : 0;
+                const auto palette = Palette();
+                int n = static_cast<int>(palette.size());
                 // k == n keeps the octahedron's own colour and leaves the roll for the next build.
                 int k = engine::Random::Range(0, n + 1);
-                if (k < n) currMat = SpinnerGeneral::currWingMat = sg->Wing_rainbow[static_cast<size_t>(k)];
+                if (k < n) currMat = SpinnerGeneral::currWingMat = palette[static_cast<size_t>(k)];
             } else {
                 currMat = SpinnerGeneral::currWingMat;
             }
@@ -196,9 +203,8 @@ void DrawWing::PlacePieces(GameObject* wing, const std::string& tmpl, const std:
 }
 
 void DrawWing::RainbowMode(GameObject* wing) {
-    SpinnerGeneral* sg = SpinnerGeneral::instance;
-    if (!wing || !sg || sg->Wing_rainbow.empty()) return;
-    const auto& palette = sg->Wing_rainbow;
+    const auto palette = Palette();
+    if (!wing || palette.empty()) return;
     const int n = static_cast<int>(palette.size());
     int c = frameCount;
     const auto& kids = wing->transform().children();

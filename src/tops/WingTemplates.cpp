@@ -1,5 +1,6 @@
 // The authored look of wings and strokes, and the templates built from it.
 #include "tops/WingTemplates.h"
+#include "tops/Layers.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -104,6 +105,7 @@ GameObject* MakePiece(engine::Transform* parent, const char* name, const std::sh
                       const std::shared_ptr<engine::Material>& mat, float scale) {
     GameObject* go = GameObject::Create(name, parent);
     go->tag = "Wing";
+    go->layer = Layers::Wing;
     go->transform().setLocalScale(glm::vec3(scale));
     go->AddComponent<engine::MeshRenderer>(mesh, mat);
     go->AddComponent<engine::SphereCollider>(glm::vec3(0.0f), 0.5f);

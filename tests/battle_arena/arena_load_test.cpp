@@ -1,6 +1,6 @@
 // Arenas as templates: loading with decorations, points, the on-table flag, bonus fit maths, tunables.
 #include "ArenaTestKit.h"
-#include "battle/ArenaSpec.h"
+#include "battle/ArenaLayout.h"
 #include "battle/BattleDump.h"
 #include "battle/MapController.h"
 #include "battle/StagePropController.h"
@@ -72,9 +72,9 @@ TEST_F(Arenas, MissingArenaOrDecorationSetDoesNothingAndSaysSo) {
     // Without decoration sets the arena still loads, bare.
     engine::Templates::Clear();
     std::string error;
-    auto spec = ArenaSpec::Parse("Bare", "{}", error);
-    ASSERT_TRUE(spec) << error;
-    engine::Templates::Register("Prefabs/Levels/Bare", [s = *spec](engine::Transform* p) { return arena::Build(s, p); });
+    auto layout = ArenaLayout::Parse("Bare", "{}", error);
+    ASSERT_TRUE(layout) << error;
+    engine::Templates::Register("Prefabs/Levels/Bare", [s = *layout](engine::Transform* p) { return arena::Build(s, p); });
     MapController* map = MapController::LoadMap("Bare", 2);
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(Props(map), nullptr);
@@ -156,12 +156,12 @@ TEST_F(Arenas, DecorationsFollowTheShowPropsSetting) {
 
 TEST_F(Arenas, TunablesKeepDefaultsForWhatIsLeftOutAndRefuseWrongKinds) {
     std::string error;
-    auto spec = ArenaSpec::Parse("Plain", R"({"table": {"radius": 5.5, "top": "#FF0000"}})", error);
-    ASSERT_TRUE(spec) << error;
-    EXPECT_EQ(spec->table.radius, 5.5f);
-    EXPECT_EQ(spec->table.top, glm::vec4(1, 0, 0, 1));
-    EXPECT_EQ(spec->table.thickness, ArenaSpec{}.table.thickness);
-    EXPECT_TRUE(spec->fans.empty());
+    auto layout = ArenaLayout::Parse("Plain", R"({"table": {"radius": 5.5, "top": "#FF0000"}})", error);
+    ASSERT_TRUE(layout) << error;
+    EXPECT_EQ(layout->table.radius, 5.5f);
+    EXPECT_EQ(layout->table.top, glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(layout->table.thickness, ArenaLayout{}.table.thickness);
+    EXPECT_TRUE(layout->fans.empty());
 
     const char* bad[] = {
         "{not json",
@@ -172,13 +172,13 @@ TEST_F(Arenas, TunablesKeepDefaultsForWhatIsLeftOutAndRefuseWrongKinds) {
     };
     for (const char* text : bad) {
         error.clear();
-        EXPECT_FALSE(ArenaSpec::Parse("Bad", text, error)) << text;
+        EXPECT_FALSE(ArenaLayout::Parse("Bad", text, error)) << text;
         EXPECT_NE(error.find("Bad"), std::string::npos);
     }
     // A colour that is not "#RRGGBB" keeps the default colour.
-    spec = ArenaSpec::Parse("Odd", R"({"table": {"top": "#12ZZ00"}})", error);
-    ASSERT_TRUE(spec);
-    EXPECT_EQ(spec->table.top, ArenaSpec{}.table.top);
+    layout = ArenaLayout::Parse("Odd", R"({"table": {"top": "#12ZZ00"}})", error);
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->table.top, ArenaLayout{}.table.top);
 }
 
 TEST_F(Arenas, DumpNamesTheArena) {

@@ -156,6 +156,31 @@ TEST_F(BattleCamera, TheLookAtFlightReportsArrivalOnceAndThenStaysPut) {
     EXPECT_EQ(camera->Phase(), "arrived");
 }
 
+TEST_F(BattleCamera, ADestroyedTargetStopsTheCameraInsteadOfBeingRead) {
+    Arena("Stage1");
+    Fly();
+    engine::GameObject* survivor = engine::GameObject::Create("Bot");
+    survivor->transform().setPosition({camera->max_x + 3.0f, 0.5f, 0.0f});
+    camera->target = &survivor->transform();
+    Frames(2);
+    engine::GameObject::Destroy(survivor);
+    Frames(2);
+    EXPECT_EQ(camera->target, nullptr);
+    glm::vec3 there = camera->transform().position();
+    Frames(10);
+    EXPECT_EQ(camera->transform().position(), there);
+
+    engine::GameObject* bot = engine::GameObject::Create("Bot");
+    bot->transform().setPosition({0.0f, 0.5f, 40.0f});
+    bool arrived = false;
+    camera->lookAtObject(&bot->transform(), [&] { arrived = true; });
+    Frames(2);
+    engine::GameObject::Destroy(bot);
+    Frames(5);
+    EXPECT_FALSE(arrived);
+    EXPECT_EQ(camera->targetLooking, nullptr);
+}
+
 TEST_F(BattleCamera, TheTunableFieldOfViewIsAppliedEveryFrameOnceTheArenaIsKnown) {
     std::string error;
     ASSERT_TRUE(Quorvane::DataConfig::SetLocalFromText("Quorvane_FOV", "58", error)) << error;

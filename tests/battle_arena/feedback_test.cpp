@@ -1,13 +1,16 @@
 // Battle feedback: haptic presets and vibration patterns, hit sounds by brush, the level label,
-// the bonus clock and the special-blade offer.
+// the bonus clock, the special-blade offer and the result host.
 #include "ArenaTestKit.h"
 #include "battle/Global.h"
 #include "battle/HandleVibrations.h"
 #include "battle/InGameSoundManager.h"
 #include "battle/UICanvasInGame.h"
 #include "battle/UILevel.h"
+#include "battle/UIResult.h"
+#include "battle/GameObjectManager.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
+#include "platform/core/SceneManager.h"
 #include "services/ThirdPartySDK.h"
 
 using arenatest::ArenaTest;
@@ -239,6 +242,30 @@ TEST_F(BattleCanvas, SpecialBladeOfferPausesForTheAdvertAndRestoresTheBattleWhen
     UICanvasInGame::showRewardedAd = nullptr;
 }
 
+TEST_F(BattleCanvas, AWatchedSpecialBladeAdvertRestartsTheBattleWithTheSpecialWing) {
+    engine::SceneManager::Register("InGame", [] {});
+    engine::SceneManager::LoadScene("InGame");
+    Frames(1);
+    std::int64_t loads = engine::SceneManager::LoadCount();
+    Param("Quorvane_Enabled_BeforeBattle_SpecialBlade", "true");
+    Data::CurrBrushConfig.speed = 140;
+    Data::WingPoints.reset();
+    UICanvasInGame* hud = UICanvasInGame::Create();
+    Frames(1);
+    hud->ShowReady();
+    UICanvasInGame::showRewardedAd = [](std::function<void(bool)> done) { done(true); };
+    hud->specialBladeClick();
+    UICanvasInGame::showRewardedAd = nullptr;
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_TRUE(Data::IsSpecialBlade);
+    EXPECT_EQ(Data::CurrBrushConfig, Data::DefaultBrushConfig);
+    ASSERT_TRUE(Data::WingPoints.has_value());
+    EXPECT_FALSE(Data::WingPoints->empty());
+    Frames(1);
+    EXPECT_EQ(engine::SceneManager::LoadCount(), loads + 1);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "InGame");
+}
+
 TEST_F(BattleCanvas, SpecialBladeOfferStaysAwayFromBattlesOutsideTheLeague) {
     Param("Quorvane_Enabled_BeforeBattle_SpecialBlade", "true");
     UICanvasInGame* hud = UICanvasInGame::Create();
@@ -246,6 +273,69 @@ TEST_F(BattleCanvas, SpecialBladeOfferStaysAwayFromBattlesOutsideTheLeague) {
     Data::IsChallengeStage = true;
     hud->ShowReady();
     EXPECT_FALSE(hud->buttonSpecialBlade->gameObject().activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+class ResultHost : public arenatest::ArenaTest {
+protected:
+    void SetUp() override {
+        ArenaTest::SetUp();
+        engine::SceneManager::Register("TopScene", [] {});
+        canvas = engine::GameObject::Create("UIResultCanvas");
+        host = UIResult::Create(&canvas->transform());
+        draw = engine::GameObject::Create("DrawPanel");
+        draw->tag = "DrawLine";
+    }
+    static engine::ui::Button* Next(engine::GameObject* screen) {
+        for (auto* b : screen->GetComponentsInChildren<engine::ui::Button>(true))
+            if (b->gameObject().name == "buttonNext") return b;
+        return nullptr;
+    }
+    engine::GameObject* canvas = nullptr;
+    engine::GameObject* draw = nullptr;
+    UIResult* host = nullptr;
+};
+
+TEST_F(ResultHost, EachResultHidesTheDrawingPanelAndOpensItsScreenUnderTheHost) {
+    const std::pair<engine::GameObject* (UIResult::*)(), const char*> cases[] = {
+        {&UIResult::ShowWin, "UIWin"}, {&UIResult::ShowChampion, "UIChampion"},
+        {&UIResult::ShowPerfect, "UIPerfect"}, {&UIResult::ShowLose, "UILose"}};
+    for (auto [show, name] : cases) {
+        draw->SetActive(true);
+        engine::GameObject* screen = (host->*show)();
+        ASSERT_NE(screen, nullptr) << name;
+        EXPECT_EQ(screen->name, name);
+        EXPECT_EQ(screen->transform().parent(), &host->transform());
+        EXPECT_FALSE(draw->activeSelf());
+        EXPECT_NE(Next(screen), nullptr) << name;
+    }
+    EXPECT_EQ(GameObjectManager::UIResult(), &host->gameObject());
+}
+
+TEST_F(ResultHost, TheWinPanelPaysTheCoinsOnceAndGoesBackToTheMenu) {
+    Data::CurrentCoin(100);
+    Data::CoinWin = 70;
+    engine::ui::Button* next = Next(host->ShowWin());
+    ASSERT_NE(next, nullptr);
+    next->onClick();
+    next->onClick();  // a second tap while the menu loads
+    EXPECT_EQ(Data::CurrentCoin(), 170);
+    Frames(1);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "TopScene");
+}
+
+TEST_F(ResultHost, TheLossPanelLeavesWithoutPayingAnOrdinaryLoss) {
+    Data::CurrentCoin(100);
+    Data::CoinWin = 70;
+    engine::ui::Button* next = Next(host->ShowLose());
+    ASSERT_NE(next, nullptr);
+    next->onClick();
+    EXPECT_EQ(Data::CurrentCoin(), 100);
+    Frames(1);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "TopScene");
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include "battle/StagePartsFall.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include <set>
 
 using arenatest::ArenaTest;
@@ -175,6 +178,48 @@ TEST_F(Gimmicks, SkyControllerKeepsTheDefaultSkyWhenNoBandFits) {
     arena::CreateSky();
     Frames(1);
     EXPECT_EQ(engine::RenderSettings::skybox->name, "SkyDusk");
+}
+
+}  // namespace
+
+namespace {
+
+class PusherOnTable : public arenatest::ArenaTest {
+protected:
+    // A top as the game builds one: a tagged root body with a "Body" collider and a wing piece.
+    static engine::Rigidbody* Top(const char* tag, glm::vec3 at) {
+        engine::GameObject* root = engine::GameObject::Create(tag);
+        root->tag = tag;
+        root->transform().setPosition(at);
+        engine::GameObject* body = engine::GameObject::Create("Body", &root->transform());
+        body->tag = "Body";
+        body->AddComponent<engine::SphereCollider>(glm::vec3(0.0f), 0.3f);
+        engine::GameObject* wing = engine::GameObject::Create("Wing", &root->transform());
+        wing->tag = "Wing";
+        wing->transform().setLocalPosition({0.4f, 0, 0});
+        wing->AddComponent<engine::BoxCollider>(glm::vec3(0.0f), glm::vec3(0.3f, 0.05f, 0.1f));
+        auto* rb = root->AddComponent<engine::Rigidbody>();
+        rb->setUseGravity(false);
+        return rb;
+    }
+};
+
+TEST_F(PusherOnTable, AnActiveZoneShovesTopsAwayAndLeavesOtherBodiesAlone) {
+    engine::Physics::Install();
+    engine::GameObject* zone = engine::GameObject::Create("Zone");
+    zone->AddComponent<engine::CylinderCollider>(glm::vec3(0, 0.5f, 0), 1.5f, 1.0f)->setIsTrigger(true);
+    auto* pusher = zone->AddComponent<AddForceGimmick>();
+    pusher->awakingTime = 10.0f;
+    engine::Rigidbody* bot = Top("Bot", {0.6f, 0.3f, 0.0f});
+    engine::GameObject* crate = engine::GameObject::Create("Crate");
+    crate->transform().setPosition({-0.6f, 0.3f, 0.0f});
+    crate->AddComponent<engine::SphereCollider>(glm::vec3(0.0f), 0.3f);
+    auto* crateBody = crate->AddComponent<engine::Rigidbody>();
+    crateBody->setUseGravity(false);
+    Frames(10);
+    EXPECT_GT(bot->velocity().x, 0.5f);
+    EXPECT_NEAR(bot->velocity().z, 0.0f, 1e-3f);
+    EXPECT_EQ(crateBody->velocity(), glm::vec3(0.0f));
 }
 
 }  // namespace

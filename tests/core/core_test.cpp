@@ -99,6 +99,20 @@ TEST_F(CoreTest, DelayedDestroyWaitsForGameTime) {
     EXPECT_FALSE(ref);
 }
 
+TEST_F(CoreTest, PendingDestroysSurviveASceneChangeThatFreesTheirObjects) {
+    SceneManager::Register("S", [] {});
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    GameObject::Destroy(a);
+    GameObject::Destroy(b, 3.0f);
+    GameObject::Destroy(GameObject::Create("c")->AddComponent<Recorder>("c"));
+    SceneManager::LoadScene("S");
+    Engine::RunFrame(0.0f);  // the load frees all three before their destroys come due
+    Frames(200);
+    EXPECT_EQ(GameObject::Find("a"), nullptr);
+    Engine::Reset();
+}
+
 TEST_F(CoreTest, SceneLoadIsFreshAndKeepsSurvivors) {
     int builds = 0;
     SceneManager::Register("A", [&] {

@@ -103,8 +103,9 @@ def main():
             except (OSError, ValueError, KeyError, IndexError, TypeError) as ex:
                 failures.append(f"{c}: {ex!r}")
                 continue
+            op = words[3] if len(words) > 3 else "=="
             want = literal(words[4]) if len(words) > 4 else True
-            if not OPS[words[3]](value, want):
+            if not OPS[op](value, want):
                 failures.append(f"{c}: got {value!r}")
         elif kind == "stderr":
             if c[len("stderr "):] not in proc.stderr:

@@ -85,7 +85,7 @@ TEST_F(BotTest, AZoneAdvancesABotOnceHoweverManyOfItsPiecesEnter) {
     EXPECT_EQ(entry->BotsInside(), 0);
 }
 
-TEST_F(BotTest, StackedChaseActionsAdvanceOncePerSubscription) {
+TEST_F(BotTest, ChaseStepsNeverStackSubscriptions) {
     Battle("");
     auto pattern = std::make_shared<EnemyPattern>();
     pattern->isLoop = true;
@@ -96,11 +96,25 @@ TEST_F(BotTest, StackedChaseActionsAdvanceOncePerSubscription) {
     Arrive(0);
     Arrive(1);
     EXPECT_EQ(Target(), player.root);
-    AttackPause();  // takes the second chase: now two subscriptions wait for the next attack
+    AttackPause();  // takes the second chase; still one subscription
     EXPECT_EQ(Target(), player.root);
     EXPECT_EQ(bot.bot->patternIndex, 4);
-    AttackPause();  // advances once per subscription: zone 0, then zone 1
-    EXPECT_EQ(Target(), zones[1]);
+    AttackPause();  // one step per attack: back to zone 0
+    EXPECT_EQ(Target(), zones[0]);
+}
+
+TEST_F(BotTest, ALoopOfChasingAdvancesOneStepPerAttack) {
+    // A pattern that only chases used to double its subscriptions with every attack.
+    Battle("");
+    auto pattern = std::make_shared<EnemyPattern>();
+    pattern->isLoop = true;
+    pattern->enemyActions = {{T::GoToPlayer, 0}};
+    bot.bot->enemyPattern = pattern;
+    bot.bot->patternIndex = 0;
+    bot.bot->SetEnemyPattern();
+    for (int i = 0; i < 30; ++i) AttackPause();
+    EXPECT_EQ(bot.bot->onAttack.Count(), 1u);
+    EXPECT_EQ(Target(), player.root);
 }
 
 TEST_F(BotTest, TouchingAnotherBotsBodyAlsoPauses) {

@@ -10,6 +10,8 @@
 #include "tops/DrawLine.h"
 #include "tops/DrawLinePanel.h"
 #include "tops/PlayerMovement.h"
+#include "tops/UIInk.h"
+#include "platform/ui/Controls.h"
 #include <cmath>
 
 using engine::GameObject;
@@ -299,24 +301,28 @@ TEST_F(DrawLineTest, AutoDrawingNeverPicksTheSameShapeTwiceInARow) {
 }
 
 TEST_F(DrawLineTest, TheTutorialHandGivesWayToTheFirstTouch) {
-    Open();
-    dl->ShowTutorial();
-    ASSERT_TRUE(dl->isShowTutorial);
-    ASSERT_TRUE(dl->finger->gameObject().activeSelf());
-    const float x0 = dl->finger->localPosition().x;
-    Frames(30);
-    EXPECT_NE(dl->finger->localPosition().x, x0);  // the hand sweeps its line
-    EXPECT_EQ(dl->lines.size(), 1u);
-    Line({0.2f, 0.25f}, {0.4f, 0.25f});
-    EXPECT_FALSE(dl->isShowTutorial);
-    EXPECT_FALSE(dl->finger->gameObject().activeSelf());
-    EXPECT_EQ(dl->lines.size(), 1u);  // the player's stroke, not the hand's
-    ASSERT_TRUE(Data::WingPoints);
+    for (bool multiple : {false, true}) {
+        Param("Quorvane_Enable_MultipleDraws", multiple ? "true" : "false");
+        Open();
+        dl->ShowTutorial();
+        ASSERT_TRUE(dl->isShowTutorial) << multiple;
+        ASSERT_TRUE(dl->finger->gameObject().activeSelf());
+        const glm::vec3 p0 = dl->finger->localPosition();
+        Frames(20);
+        EXPECT_NE(dl->finger->localPosition(), p0) << "the hand draws its demonstration";
+        EXPECT_EQ(dl->lines.size(), 1u);
+        EXPECT_FALSE(Data::WingPoints);  // a demonstration is not a drawing
+        Line({0.2f, 0.25f}, {0.4f, 0.25f});
+        EXPECT_FALSE(dl->isShowTutorial);
+        EXPECT_FALSE(dl->finger->gameObject().activeSelf());
+        EXPECT_EQ(dl->lines.size(), 1u) << "the player's stroke, not the hand's";
+        ASSERT_TRUE(Data::WingPoints);
 
-    dl->ResetDrawLine();  // a brush change clears the drawing and the bar
-    EXPECT_FALSE(Data::WingPoints);
-    EXPECT_TRUE(dl->lines.empty());
-    EXPECT_FLOAT_EQ(Fill(), 0.0f);
+        dl->ResetDrawLine();  // a brush change clears the drawing and the bar
+        EXPECT_FALSE(Data::WingPoints);
+        EXPECT_TRUE(dl->lines.empty());
+        EXPECT_FLOAT_EQ(Fill(), 0.0f);
+    }
 }
 
 TEST_F(DrawLineTest, InBattleThePanelOnlyLendsItsAreaToSteering) {
@@ -343,4 +349,26 @@ TEST_F(DrawLineTest, InBattleThePanelOnlyLendsItsAreaToSteering) {
     engine::SceneManager::Reset();
     engine::Engine::Reset();
     EXPECT_FALSE(PlayerMovement::isOnDrawingPanel);
+}
+
+TEST_F(DrawLineTest, TheInkSliderSnapsToANewBudgetAndEasesWhileDrawing) {
+    GameObject* go = GameObject::Create("UIInk");
+    auto* slider = go->AddComponent<engine::ui::Slider>();
+    auto* ink = go->AddComponent<UIInk>();
+    ink->slider = slider;
+    ink->speed = 0.6f;  // slider units per second
+    Data::MaxInk = 1.0f;
+    Data::CurrInk = 0.0f;
+    Frames();
+    EXPECT_FLOAT_EQ(slider->maxValue, 1.0f);
+    EXPECT_FLOAT_EQ(slider->value(), 1.0f);
+    Data::CurrInk = 0.5f;
+    Frames(15);  // a quarter second: 0.15 of the way down
+    EXPECT_NEAR(slider->value(), 0.85f, 0.02f);
+    Frames(60);
+    EXPECT_FLOAT_EQ(slider->value(), 0.5f);  // arrives and stays, no overshoot
+    Data::MaxInk = 2.0f;
+    Frames();
+    EXPECT_FLOAT_EQ(slider->maxValue, 2.0f);
+    EXPECT_FLOAT_EQ(slider->value(), 1.5f);
 }

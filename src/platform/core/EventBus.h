@@ -50,6 +50,7 @@ public:
     void Remove(int id) { std::erase_if(fns_, [id](auto& p) { return p.first == id; }); }
     void Clear() { fns_.clear(); }
     bool HasListeners() const { return !fns_.empty(); }
+    size_t Count() const { return fns_.size(); }
     void operator()(A... args) const {
         auto copy = fns_;
         for (auto& [id, fn] : copy) fn(args...);

@@ -74,8 +74,8 @@ void World::RunLateUpdate() {
     ForEachLive(order_, [](Component* c) { if (c->started_) c->LateUpdate(); });
 }
 
-void World::MarkDestroy(GameObject* obj, double at) { pendingObjects_.push_back({obj, at}); }
-void World::MarkDestroy(Component* c) { pendingComponents_.push_back(c); }
+void World::MarkDestroy(GameObject* obj, double at) { pendingObjects_.push_back({obj, obj->id_, at}); }
+void World::MarkDestroy(Component* c) { pendingComponents_.push_back({c, c->id_}); }
 
 void World::Forget(GameObject* obj) {
     alive_.erase(obj->id_);
@@ -117,8 +117,9 @@ void World::FlushDestroys() {
         bool any = false;
         auto comps = std::move(pendingComponents_);
         pendingComponents_.clear();
-        for (Component* c : comps) {
-            if (!IsAlive(c->id_, c)) continue;
+        for (const PendingComponent& pc : comps) {
+            Component* c = pc.c;
+            if (!IsAlive(pc.id, c)) continue;
             any = true;
             GameObject* o = c->owner_;
             Routines::StopOwnedBy(c);
@@ -133,13 +134,13 @@ void World::FlushDestroys() {
                                    [c](auto& p) { return p.get() == c; });
             if (it != o->components_.end()) o->components_.erase(it);
         }
-        std::vector<std::pair<GameObject*, double>> due, later;
-        for (auto& p : pendingObjects_) (p.second <= Time::time + 1e-9 ? due : later).push_back(p);
+        std::vector<PendingDestroy> due, later;
+        for (auto& p : pendingObjects_) (p.at <= Time::time + 1e-9 ? due : later).push_back(p);
         pendingObjects_ = std::move(later);
-        for (auto& [o, at] : due) {
-            if (!IsAlive(o->id_, o)) continue;
+        for (const PendingDestroy& p : due) {
+            if (!IsAlive(p.id, p.obj)) continue;
             any = true;
-            DestroyNow(o);
+            DestroyNow(p.obj);
         }
         if (!any) break;
     }
@@ -150,8 +151,8 @@ void World::DestroyNonPersistent() {
     for (GameObject* o : order_)
         if (!o->transform().parent() && !o->persistent_) roots.push_back(o);
     for (GameObject* o : roots) DestroyNow(o);
-    std::erase_if(pendingObjects_, [](auto& p) { return !IsAlive(p.first->id_, p.first); });
-    std::erase_if(pendingComponents_, [](Component* c) { return !IsAlive(c->id_, c); });
+    std::erase_if(pendingObjects_, [](const PendingDestroy& p) { return !IsAlive(p.id, p.obj); });
+    std::erase_if(pendingComponents_, [](const PendingComponent& p) { return !IsAlive(p.id, p.c); });
 }
 
 void World::Reset() {

@@ -40,8 +40,17 @@ private:
     static inline std::vector<std::unique_ptr<GameObject>> owned_;
     static inline std::vector<GameObject*> order_;
     static inline std::unordered_map<std::uint64_t, const void*> alive_;
-    static inline std::vector<std::pair<GameObject*, double>> pendingObjects_;
-    static inline std::vector<Component*> pendingComponents_;
+    struct PendingDestroy {
+        GameObject* obj;
+        std::uint64_t id;  // checked before the pointer is touched: the object may be gone already
+        double at;
+    };
+    static inline std::vector<PendingDestroy> pendingObjects_;
+    struct PendingComponent {
+        Component* c;
+        std::uint64_t id;
+    };
+    static inline std::vector<PendingComponent> pendingComponents_;
     static inline std::uint64_t nextId_ = 0;
 };
 

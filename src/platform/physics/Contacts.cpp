@@ -98,33 +98,39 @@ void PhysicsImpl::GatherContacts() {
             Collider* a = ColliderOf(o0, p.m_index0);
             Collider* b = ColliderOf(o1, p.m_index1);
             if (!a || !b || a == b) continue;
-            const bool swap = a->id() > b->id();
-            if (swap) std::swap(a, b);
-            auto key = std::make_pair(a->id(), b->id());
-            auto it = s->recordIndex.find(key);
-            if (it == s->recordIndex.end()) {
-                it = s->recordIndex.emplace(key, s->records.size()).first;
-                ContactRecord r;
-                r.a = a;
-                r.b = b;
-                r.ida = a->id();
-                r.idb = b->id();
-                s->records.push_back(std::move(r));
-            }
-            ContactRecord& rec = s->records[it->second];
-            rec.trigger = rec.trigger || trigger;
-            // Points describe the latest substep in which the pair touched; impulses add up over the step.
-            if (rec.substep != s->substep) {
-                rec.points.clear();
-                rec.substep = s->substep;
-            }
-            // Bullet's normal points from body 1 to body 0; ours from the pair's second collider to its first.
-            glm::vec3 n = ToGlm(p.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
-            glm::vec3 point = ToGlm((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
-            rec.points.push_back({point, n, p.getDistance()});
-            rec.impulseOnA += n * p.getAppliedImpulse();
+            RecordPoint(a, b, trigger, ToGlm((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f),
+                        ToGlm(p.m_normalWorldOnB), p.getDistance(), p.getAppliedImpulse());
         }
     }
+}
+
+void PhysicsImpl::RecordPoint(Collider* a, Collider* b, bool trigger, const glm::vec3& point, const glm::vec3& normalFromB,
+                              float separation, float impulse) {
+    PhysicsState* s = S();
+    const bool swap = a->id() > b->id();
+    if (swap) std::swap(a, b);
+    auto key = std::make_pair(a->id(), b->id());
+    auto it = s->recordIndex.find(key);
+    if (it == s->recordIndex.end()) {
+        it = s->recordIndex.emplace(key, s->records.size()).first;
+        ContactRecord r;
+        r.a = a;
+        r.b = b;
+        r.ida = a->id();
+        r.idb = b->id();
+        s->records.push_back(std::move(r));
+    }
+    ContactRecord& rec = s->records[it->second];
+    rec.trigger = rec.trigger || trigger;
+    // Points describe the latest substep in which the pair touched; impulses add up over the step.
+    if (rec.substep != s->substep) {
+        rec.points.clear();
+        rec.substep = s->substep;
+    }
+    // Bullet's normal points from body 1 to body 0; ours from the pair's second collider to its first.
+    glm::vec3 n = normalFromB * (swap ? -1.0f : 1.0f);
+    rec.points.push_back({point, n, separation});
+    rec.impulseOnA += n * impulse;
 }
 
 void PhysicsImpl::ForgetContacts(Collider* c) {

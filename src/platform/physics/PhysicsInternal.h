@@ -77,6 +77,7 @@ struct PhysicsState {
     bool anyLayerIgnored = false;
 
     int substep = 0;
+    int substepsThisStep = 1;
     std::vector<ContactRecord> records;
     std::map<std::pair<std::uint64_t, std::uint64_t>, size_t> recordIndex;
     std::vector<PairState> touching;  // pairs in contact after the last dispatch, sorted by ids
@@ -114,6 +115,11 @@ public:
     static void PlaceAttachedTriggers();
     static void EnforceLimits();
     static void GatherContacts();
+    // Adds one touching point of a collider pair to this step's records.
+    static void RecordPoint(Collider* a, Collider* b, bool trigger, const glm::vec3& point, const glm::vec3& normalFromB,
+                            float separation, float impulse);
+    // Trigger pairs need only "do they overlap": answered by GJK alone, never Bullet's full contact generation.
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
     // After the step.
     static void DispatchContacts();
     static void ForgetContacts(Collider* c);

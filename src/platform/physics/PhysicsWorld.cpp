@@ -435,6 +435,7 @@ void PhysicsImpl::Step(float dt) {
     s->substep = 0;
     const int n = std::max(1, static_cast<int>(std::ceil(dt / Physics::kMaxSubstep - 1e-3f)));
     const float h = dt / static_cast<float>(n);
+    s->substepsThisStep = n;
     // Half a substep of slack makes Bullet's accumulator always come out at exactly n substeps.
     s->world->stepSimulation(dt + 0.5f * h, n, h);
     WriteBack();
@@ -506,6 +507,7 @@ void Physics::Install() {
     auto s = std::make_unique<PhysicsState>();
     s->config = std::make_unique<btDefaultCollisionConfiguration>();
     s->dispatcher = std::make_unique<btCollisionDispatcher>(s->config.get());
+    s->dispatcher->setNearCallback(&PhysicsImpl::NearCallback);
     s->broadphase = std::make_unique<btDbvtBroadphase>();
     s->solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     s->world = std::make_unique<StepWorld>(s->dispatcher.get(), s->broadphase.get(), s->solver.get(), s->config.get());

@@ -67,10 +67,10 @@ void main() {
         if (uBands > 0.5) diff = floor(diff * uBands + 0.35) / uBands;
         vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
         vec3 H = normalize(L + V);
-        float spec = pow(max(dot(n, H), 0.0), mix(6.0, 48.0, uGloss)) * uGloss * 0.6;
-        if (uBands > 0.5) spec = step(0.3, spec) * 0.3;
+        float highlight = pow(max(dot(n, H), 0.0), mix(6.0, 48.0, uGloss)) * uGloss * 0.6;
+        if (uBands > 0.5) highlight = step(0.3, highlight) * 0.3;
         float rim = pow(1.0 - clamp(dot(n, V), 0.0, 1.0), uRimPower) * uRimStrength;
-        col = base.rgb * (amb * 0.62 + uLightColor * diff * 0.62) + uLightColor * spec + (uAmbSky * 0.5 + 0.5) * rim;
+        col = base.rgb * (amb * 0.62 + uLightColor * diff * 0.62) + uLightColor * highlight + (uAmbSky * 0.5 + 0.5) * rim;
     }
     col += uEmission;
     if (uFog != 0) {

@@ -1,5 +1,5 @@
 // Reading arena tunables from JSON.
-#include "battle/ArenaSpec.h"
+#include "battle/ArenaLayout.h"
 #include "battle/MeshKit.h"
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -30,10 +30,10 @@ void ReadColour(const json& j, const char* key, glm::vec4& out) {
 
 }  // namespace
 
-std::optional<ArenaSpec> ArenaSpec::Parse(const std::string& name, const std::string& text, std::string& error) {
+std::optional<ArenaLayout> ArenaLayout::Parse(const std::string& name, const std::string& text, std::string& error) {
     try {
         json j = json::parse(text);
-        ArenaSpec s;
+        ArenaLayout s;
         s.name = name;
         if (j.contains("table")) {
             const json& t = j.at("table");

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-struct ArenaSpec {
+struct ArenaLayout {
     struct Table {
         float radius = 4.5f;
         float thickness = 0.6f;
@@ -56,5 +56,5 @@ struct ArenaSpec {
 
     // Parses the JSON text; members left out keep the defaults above, a member of the wrong kind
     // or a text that does not parse gives none and the message in error.
-    static std::optional<ArenaSpec> Parse(const std::string& name, const std::string& jsonText, std::string& error);
+    static std::optional<ArenaLayout> Parse(const std::string& name, const std::string& jsonText, std::string& error);
 };

@@ -1,0 +1,69 @@
+// Trigger overlaps by GJK alone: a top sitting deep inside a big trigger would cost a full
+// penetration-depth solve for every shape pair on every substep.
+#include "physics/PhysicsInternal.h"
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+namespace engine {
+namespace {
+
+struct Leaf {
+    const btConvexShape* shape;
+    btTransform world;
+    Collider* collider;
+};
+
+// The convex pieces of an object with the collider each stands for; false when one is not convex.
+bool Leaves(const btCollisionObject* obj, std::vector<Leaf>& out) {
+    const btCollisionShape* shape = obj->getCollisionShape();
+    const btTransform& t = obj->getWorldTransform();
+    if (shape->isCompound()) {
+        auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            const btCollisionShape* child = compound->getChildShape(i);
+            if (!child->isConvex()) return false;
+            Collider* c = PhysicsImpl::ColliderOf(obj, i);
+            if (c) out.push_back({static_cast<const btConvexShape*>(child), t * compound->getChildTransform(i), c});
+        }
+        return true;
+    }
+    if (!shape->isConvex()) return false;
+    if (Collider* c = PhysicsImpl::ColliderOf(obj, -1)) out.push_back({static_cast<const btConvexShape*>(shape), t, c});
+    return true;
+}
+
+}  // namespace
+
+void PhysicsImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const bool trigger =
+        ((o0->getCollisionFlags() | o1->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+    std::vector<Leaf> a, b;
+    if (!trigger || !Leaves(o0, a) || !Leaves(o1, b)) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    // Overlap is reported once per fixed step, so it is enough to look on its last substep.
+    if (PhysicsState* s = S(); s && s->substep != s->substepsThisStep - 1) return;
+    if (!dispatcher.needsCollision(o0, o1)) return;
+    for (const Leaf& x : a) {
+        btVector3 xmin, xmax;
+        x.shape->getAabb(x.world, xmin, xmax);
+        for (const Leaf& y : b) {
+            if (x.collider == y.collider || !PairAllowed(x.collider, y.collider)) continue;
+            btVector3 ymin, ymax;
+            y.shape->getAabb(y.world, ymin, ymax);
+            if (!TestAabbAgainstAabb2(xmin, xmax, ymin, ymax)) continue;
+            btGjkEpaSolver2::sResults r;
+            btVector3 guess = y.world.getOrigin() - x.world.getOrigin();
+            // Distance() is GJK only; it answers false exactly when the shapes intersect.
+            if (btGjkEpaSolver2::Distance(x.shape, x.world, y.shape, y.world, guess, r)) continue;
+            glm::vec3 mid = ToGlm((x.world.getOrigin() + y.world.getOrigin()) * 0.5f);
+            glm::vec3 n = ToGlm(x.world.getOrigin() - y.world.getOrigin());
+            float len = glm::length(n);
+            RecordPoint(x.collider, y.collider, true, mid, len > 1e-6f ? n / len : glm::vec3(0, 1, 0), 0.0f, 0.0f);
+        }
+    }
+}
+
+}  // namespace engine
