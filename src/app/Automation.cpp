@@ -34,6 +34,7 @@ const Arity kArity[] = {
 // A real-time guard so that a step can never hang a run, even while game time stands still.
 constexpr double kGuardFactor = 4.0;
 constexpr double kGuardExtra = 30.0;
+constexpr double kPanelWait = 5.0;  // seconds a stroke waits for the drawing panel to appear
 
 }  // namespace
 
@@ -155,16 +156,7 @@ bool Automation::Begin(ScriptCommand& c) {
         }
     } else if (c.verb == "stroke") {
         points_.clear();
-        for (auto& a : c.args) {
-            glm::vec2 p;
-            ParsePoint(a, p);
-            auto s = host_.panelToScreen ? host_.panelToScreen(p) : std::nullopt;
-            if (!s) {
-                pendingError_ = "no drawing panel is shown";
-                return false;
-            }
-            points_.push_back(*s);
-        }
+        strokeStartFrame_ = -1;
     } else if (c.verb == "tap") {
         glm::vec2 centre;
         if (!host_.findUi || !host_.findUi(c.args[0], true, centre)) {
@@ -223,8 +215,25 @@ bool Automation::Continue(ScriptCommand& c) {
         return stepFrame_ >= 2;  // one more frame so the click is handled before the next step
     }
     if (v == "stroke") {
+        if (strokeStartFrame_ < 0) {
+            // A panel made this frame is ready on the next; give a freshly loaded scene a moment.
+            std::vector<glm::vec2> pts;
+            for (auto& a : c.args) {
+                glm::vec2 p;
+                ParsePoint(a, p);
+                auto s = host_.panelToScreen ? host_.panelToScreen(p) : std::nullopt;
+                if (!s) break;
+                pts.push_back(*s);
+            }
+            if (pts.size() != c.args.size()) {
+                if (real > kPanelWait) pendingError_ = "no drawing panel is shown";
+                return false;
+            }
+            points_ = std::move(pts);
+            strokeStartFrame_ = stepFrame_;
+        }
         size_t n = points_.size();
-        size_t f = static_cast<size_t>(stepFrame_);
+        size_t f = static_cast<size_t>(stepFrame_ - strokeStartFrame_);
         if (f < n) host_.pointer(0, f == 0 ? 0 : 1, points_[f]);
         else if (f == n) host_.pointer(0, 3, points_[n - 1]);
         return f > n;

@@ -61,6 +61,7 @@ private:
     double stepStartReal_ = 0.0;
     double timeout_ = 60.0;
     std::vector<glm::vec2> points_;
+    int strokeStartFrame_ = -1;
     std::vector<std::string> events_;
     size_t eventCursor_ = 0;
     std::string failure_;

@@ -5,6 +5,8 @@
 #include "core/Time.h"
 #include <algorithm>
 #include <exception>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -15,35 +17,55 @@ struct Entry {
     Routine::Handle h;
     const Component* owner;
     std::uint64_t parent;  // a child's parent, stopped together
-    bool cancelled = false;  // stopped while on the resume stack; freed when it unwinds
+    bool cancelled = false;
+    std::vector<std::uint64_t> children = {};  // stopped while on the resume stack; freed when it unwinds
 };
 
-std::vector<Entry> g_entries;
+// Keyed by id for constant-time lookups (a battle can hold thousands of short timers); g_order keeps
+// the start order so that runs repeat exactly.
+std::unordered_map<std::uint64_t, Entry> g_entries;
+std::vector<std::uint64_t> g_order;
+std::unordered_map<const Component*, std::unordered_set<std::uint64_t>> g_byOwner;
 std::uint64_t g_nextId = 0;
 std::uint64_t g_resuming = 0;  // id of the routine now running (children attach to it)
 std::vector<std::uint64_t> g_stack;  // routines whose frames are executing now
 
 Entry* FindEntry(std::uint64_t id) {
-    for (auto& e : g_entries)
-        if (e.id == id) return &e;
-    return nullptr;
+    auto it = g_entries.find(id);
+    return it == g_entries.end() ? nullptr : &it->second;
+}
+
+void AddEntry(Entry e) {
+    std::uint64_t id = e.id;
+    if (e.owner) g_byOwner[e.owner].insert(id);
+    if (e.parent)
+        if (Entry* p = FindEntry(e.parent)) p->children.push_back(id);
+    g_entries.emplace(id, std::move(e));
+    g_order.push_back(id);
 }
 
 void DestroyEntry(std::uint64_t id) {
+    Entry* e = FindEntry(id);
+    if (!e) return;
     // Children first, so no child resumes a destroyed parent.
-    std::vector<std::uint64_t> kids;
-    for (auto& e : g_entries)
-        if (e.parent == id) kids.push_back(e.id);
+    std::vector<std::uint64_t> kids = e->children;
     for (auto k : kids) DestroyEntry(k);
-    auto it = std::find_if(g_entries.begin(), g_entries.end(), [id](const Entry& e) { return e.id == id; });
-    if (it == g_entries.end()) return;
+    e = FindEntry(id);
+    if (!e) return;
     if (std::find(g_stack.begin(), g_stack.end(), id) != g_stack.end()) {
         // Its own code asked for this (it destroyed its owner, say); the frame cannot go yet.
-        it->cancelled = true;
+        e->cancelled = true;
         return;
     }
-    Routine::Handle h = it->h;
-    g_entries.erase(it);
+    Routine::Handle h = e->h;
+    if (e->owner) {
+        auto it = g_byOwner.find(e->owner);
+        if (it != g_byOwner.end()) {
+            it->second.erase(id);
+            if (it->second.empty()) g_byOwner.erase(it);
+        }
+    }
+    g_entries.erase(id);
     if (h) h.destroy();
 }
 
@@ -83,9 +105,9 @@ bool Ready(const RoutineWait& w, bool fixedPhase) {
 }
 
 void Tick(bool fixedPhase) {
-    std::vector<std::uint64_t> ids;
-    ids.reserve(g_entries.size());
-    for (auto& e : g_entries) ids.push_back(e.id);
+    // Drop ids of routines that ended; new ones started during this tick wait for the next.
+    std::erase_if(g_order, [](std::uint64_t id) { return !g_entries.count(id); });
+    std::vector<std::uint64_t> ids = g_order;
     for (auto id : ids) {
         Entry* e = FindEntry(id);
         if (!e || e->cancelled) continue;
@@ -124,7 +146,7 @@ bool Routine::await_suspend(Handle parent) {
     Handle child = release();
     child.promise().owner = const_cast<Component*>(owner);
     std::uint64_t id = ++g_nextId;
-    g_entries.push_back({id, child, owner, g_resuming});
+    AddEntry({id, child, owner, g_resuming});
     if (!Resume(id)) return false;  // finished at once: the parent goes straight on
     parent.promise().wait.kind = RoutineWait::Kind::Child;
     parent.promise().wait.child = id;
@@ -162,7 +184,7 @@ RoutineHandle Routines::Start(Routine routine, Component* owner) {
     if (!h) return {};
     h.promise().owner = owner;
     std::uint64_t id = ++g_nextId;
-    g_entries.push_back({id, h, owner, 0});
+    AddEntry({id, h, owner, 0});
     if (!Resume(id)) return {id};
     return {id};
 }
@@ -173,9 +195,10 @@ void Routines::Stop(const RoutineHandle& handle) {
 
 void Routines::StopOwnedBy(const Component* owner) {
     if (!owner) return;
-    std::vector<std::uint64_t> ids;
-    for (auto& e : g_entries)
-        if (e.owner == owner) ids.push_back(e.id);
+    auto it = g_byOwner.find(owner);
+    if (it == g_byOwner.end()) return;
+    std::vector<std::uint64_t> ids(it->second.begin(), it->second.end());
+    std::sort(ids.begin(), ids.end());  // a fixed order: frames' destructors may have side effects
     for (auto id : ids) DestroyEntry(id);
 }
 
@@ -188,9 +211,9 @@ void Routines::TickFixed() { Tick(true); }
 size_t Routines::Count() { return g_entries.size(); }
 
 void Routines::StopAll() {
-    std::vector<std::uint64_t> ids;
-    for (auto& e : g_entries) ids.push_back(e.id);
+    std::vector<std::uint64_t> ids = g_order;
     for (auto id : ids) DestroyEntry(id);
+    g_order.clear();
 }
 
 }  // namespace engine
