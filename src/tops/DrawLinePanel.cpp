@@ -55,6 +55,8 @@ DrawLine* DrawLinePanel::Build(const DrawLinePanelOptions& o) {
     sprite->transform().setLocalPosition({0.0f, 0.0f, 2.0f});
     auto spriteMat = engine::Material::Create("Unlit", engine::ColorFromHex(0xF4FAFF));
     sprite->AddComponent<engine::MeshRenderer>(engine::Primitives::Quad(), spriteMat);
+    // In battle the panel only lends its area to steering and the camera; the card would hide the fight.
+    if (o.battle) sprite->SetActive(false);
 
     GameObject* hand = GameObject::Create("Finger", &panel->transform());
     hand->layer = o.layer;

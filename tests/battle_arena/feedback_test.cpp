@@ -300,12 +300,13 @@ protected:
 };
 
 TEST_F(ResultHost, EachResultHidesTheDrawingPanelAndOpensItsScreenUnderTheHost) {
-    const std::pair<engine::GameObject* (UIResult::*)(), const char*> cases[] = {
-        {&UIResult::ShowWin, "UIWin"}, {&UIResult::ShowChampion, "UIChampion"},
-        {&UIResult::ShowPerfect, "UIPerfect"}, {&UIResult::ShowLose, "UILose"}};
-    for (auto [show, name] : cases) {
+    using Show = std::function<engine::GameObject*(UIResult&)>;
+    const std::pair<Show, const char*> cases[] = {
+        {[](UIResult& h) { return h.ShowWin(); }, "UIWin"}, {[](UIResult& h) { return h.ShowChampion(); }, "UIChampion"},
+        {[](UIResult& h) { return h.ShowPerfect(); }, "UIPerfect"}, {[](UIResult& h) { return h.ShowLose(); }, "UILose"}};
+    for (const auto& [show, name] : cases) {
         draw->SetActive(true);
-        engine::GameObject* screen = (host->*show)();
+        engine::GameObject* screen = show(*host);
         ASSERT_NE(screen, nullptr) << name;
         EXPECT_EQ(screen->name, name);
         EXPECT_EQ(screen->transform().parent(), &host->transform());
