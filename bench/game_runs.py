@@ -80,6 +80,21 @@ def frame_cost(binary, windowed):
     return wall, frames, evs
 
 
+def richest_arena(binary, windowed):
+    # League 3, battle 2 is fought on the arena with fans, pushers and falling tiles.
+    script = "\n".join(["set CurrentLevel 2", "set CurrentSubLevel 1", "until-scene TopScene 10", STROKE,
+                         "until-ui defaultStartButton 5", "tap defaultStartButton", "until-event battle_start 10",
+                         "wait 8", "quit", ""])
+    args = ["--autoplay", "--seed", "3"] + (["--dt", str(1 / 60)] if windowed else [])
+    code, wall, evs = run(binary, script, args, windowed=windowed)
+    start, end = first(evs, "battle_start"), first(evs, "run_end")
+    if not start or not end:
+        return None, None
+    frames = end["frames"] - start["frame"]
+    # The wall time includes start-up and the menu; measure the menu part alone and take it off.
+    return wall, frames, start
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("build")
@@ -104,6 +119,14 @@ def main():
     rows.append(f"| windowed frame of the top scene, 540x960, offscreen EGL (software GL here) | {1e3 * wall / frames:.1f} ms |")
     if fi:
         rows.append(f"| process start to first interactive frame of the top scene, windowed | {fi['ms']:.0f} ms |")
+    for windowed in (False, True):
+        w0, f0, _ = frame_cost(binary, windowed)
+        wall, frames, start = richest_arena(binary, windowed)
+        if wall:
+            per_menu = w0 / f0
+            per = max(0.0, wall - per_menu * start["frame"]) / max(1, frames)
+            where = "windowed 540x960 offscreen EGL (software GL here)" if windowed else "headless"
+            rows.append(f"| battle frame in the richest arena ({start['arena']}), {where} | {1e3 * per:.2f} ms |")
     print("\n".join(rows))
 
 
