@@ -1,7 +1,13 @@
 // The platform-services facade object and its single-instance rule.
 #include "services/ThirdPartySDK.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/services/Ads.h"
+#include "platform/services/RemoteConfig.h"
 #include "state/DataConfig.h"
+#include "state/ThirdPartyConfig.h"
+#include <algorithm>
+#include <cmath>
 
 ThirdPartySDK* ThirdPartySDK::Create() {
     if (instance) return instance;
@@ -17,11 +23,23 @@ void ThirdPartySDK::Awake() {
         return;
     }
     instance = this;
+    // Every parameter read before the first fetch must see the built-in remote defaults.
+    // Both tables name "AdInterval": the template's in seconds (15), the game's in milliseconds (15000).
+    // The game's table goes last so the facade's pacing reads milliseconds.
+    engine::RemoteConfig::SetDefaults(ThirdParty::ConfigData::GetDefaults());
+    engine::RemoteConfig::SetDefaults(Quorvane::DataConfig::RemoteDefaults());
     engine::Log("------------------------------- ThirdPartySDK ready");
 }
 
 void ThirdPartySDK::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    // The SDK's events outlive us; nothing may call back into a destroyed facade.
+    auto& ie = engine::Ads::Events(interstitialUnit);
+    auto& re = engine::Ads::Events(rewardedUnit);
+    ie.loaded.Clear(); ie.loadFailed.Clear(); ie.displayFailed.Clear(); ie.hidden.Clear();
+    re.loaded.Clear(); re.loadFailed.Clear(); re.displayFailed.Clear(); re.displayed.Clear();
+    re.clicked.Clear(); re.hidden.Clear(); re.receivedReward.Clear();
 }
 
 namespace {
@@ -97,4 +115,229 @@ void ThirdPartySDK::AnalyticsChallengeEnd(int level, int playCount, bool success
     p["level_table_id"] = table;
     p["release_table_id"] = Quorvane::DataConfig::Get_ChallengeStageReleaseTableId();
     Send("challenge_end", p);
+}
+
+void ThirdPartySDK::AnalyticsEarnVirtualCurrency(const std::string& earn_type, int value) {
+    nlohmann::ordered_json p;
+    p["virtual_currency_name"] = "coin";
+    p["value"] = static_cast<double>(value);
+    p["earn_type"] = earn_type;
+    Send("earn_virtual_currency", p);
+}
+
+void ThirdPartySDK::AnalyticsLogEventDadPlayReward(const std::string& ad_type) {
+    nlohmann::ordered_json p;
+    p["ad_type"] = ad_type;
+    Send("dad_play_reward", p);
+}
+
+void ThirdPartySDK::AnalyticsLogEventWithoutParameter(const std::string& event_name) {
+    Send(event_name, nlohmann::ordered_json::object());
+}
+
+// --- Adverts ---
+
+namespace {
+void AdLog(const std::string& line) { engine::Log(kPrefix + " " + line); }
+void AdEvent(const char* kind, const std::string& unit, const char* result) {
+    engine::EventLog::Emit("ad", {{"kind", kind}, {"unit", unit}, {"result", result}});
+}
+// 2, 4, 8 ... seconds; the exponent is capped only so the float cannot overflow.
+float RetryDelay(int attempt) { return std::pow(2.0f, static_cast<float>(std::min(attempt, 30))); }
+}  // namespace
+
+void ThirdPartySDK::Start() {
+    if (instance != this) return;
+    engine::Ads::Install();
+    MAX_Initialized = true;
+    engine::Ads::SetSdkKey(sdkKey);
+    engine::Ads::Initialize([this] {
+        if (instance != this) return;
+        AdLog("AppLovin SDK is initialized.");
+        SetupAds();
+    });
+}
+
+void ThirdPartySDK::SetupAds() {
+    using engine::Ads;
+    auto& ie = Ads::Events(interstitialUnit);
+    ie.loaded.Add([this] {
+        AdLog("MAX Interstitial Ad loaded");
+        interstitialRetryAttempt = 0;
+        MAX_InterstitialState = Loaded;
+        CallInterstitialListener(Loaded);
+    });
+    ie.loadFailed.Add([this](int code) {
+        AdLog("MAX Interstitial failed to load with error code: " + std::to_string(code));
+        MAX_InterstitialState = LoadFailed;
+        CallInterstitialListener(LoadFailed);
+        interstitialRetryAttempt += 1;
+        Delay(RetryDelay(interstitialRetryAttempt), [this] { LoadInterstitial(); });
+    });
+    ie.displayFailed.Add([this](int code) {
+        AdLog("MAX Interstitial failed to display with error code: " + std::to_string(code));
+        engine::Time::timeScale = 1.0f;
+        AdEvent("interstitial", interstitialUnit, "failed");
+        MAX_InterstitialState = FailedToDisplay;
+        CallInterstitialListener(FailedToDisplay);
+        LoadInterstitial();
+    });
+    ie.hidden.Add([this] {
+        AdLog("MAX Interstitial dismissed");
+        AdEvent("interstitial", interstitialUnit, "closed");
+        MAX_InterstitialState = Hidden;
+        LastTimeShowAds = static_cast<float>(engine::Time::time);
+        engine::Time::timeScale = 1.0f;
+        CallInterstitialListener(Hidden);
+        LoadInterstitial();
+    });
+    LoadInterstitial();
+
+    auto& re = Ads::Events(rewardedUnit);
+    re.loaded.Add([this] {
+        AdLog("MAX Rewarded Ad loaded");
+        rewardedRetryAttempt = 0;
+    });
+    re.loadFailed.Add([this](int code) {
+        AdLog("MAX Rewarded Ad failed to load with error code: " + std::to_string(code));
+        rewardedRetryAttempt += 1;
+        Delay(RetryDelay(rewardedRetryAttempt), [this] { LoadRewardedAd(); });
+    });
+    re.displayFailed.Add([this](int code) {
+        AdLog("MAX Rewarded Ad failed to display with error code: " + std::to_string(code));
+        engine::Time::timeScale = 1.0f;
+        LoadRewardedAd();
+        FinishRewarded(false, "failed");
+    });
+    re.displayed.Add([] { AdLog("MAX Rewarded Ad displayed"); });
+    re.clicked.Add([] { AdLog("MAX Rewarded Ad clicked"); });
+    re.receivedReward.Add([this](std::string, int) {
+        AdLog("MAX Rewarded Ad received reward");
+        FinishRewarded(true, "rewarded");
+    });
+    re.hidden.Add([this] {
+        AdLog("MAX Rewarded Ad dismissed");
+        engine::Time::timeScale = 1.0f;
+        if (RewardedAdCallback) FinishRewarded(false, "closed");
+        LoadRewardedAd();
+    });
+    LoadRewardedAd();
+
+    Ads::CreateBanner(bannerUnit);
+    AdLog("MAX Initialized banner ad.");
+    Ads::ShowBanner(bannerUnit);
+    AdLog("MAX Showing banner ad.");
+    MAX_isBannerShowing = true;
+}
+
+void ThirdPartySDK::LoadInterstitial() {
+    AdLog("MAX Interstitial Ad Loading...");
+    engine::Ads::Load(interstitialUnit, engine::AdFormat::Interstitial);
+}
+
+void ThirdPartySDK::LoadRewardedAd() {
+    AdLog("MAX Rewarded Ad Loading...");
+    engine::Ads::Load(rewardedUnit, engine::AdFormat::Rewarded);
+}
+
+void ThirdPartySDK::CallInterstitialListener(int state) {
+    // Copied: the listener commonly clears or replaces itself.
+    if (auto cb = InterstitialAdListenCallback) cb(state);
+}
+
+void ThirdPartySDK::FinishRewarded(bool rewarded, const char* result) {
+    AdEvent("rewarded", rewardedUnit, result);
+    // Taken before the call, so a callback that asks for another video keeps its new request.
+    auto cb = std::move(RewardedAdCallback);
+    RewardedAdCallback = nullptr;
+    if (cb) cb(rewarded);
+}
+
+void ThirdPartySDK::ShowRewardedAd(std::function<void(bool)> callback) {
+    AdLog("ShowRewardedAd");
+    RewardedAdCallback = std::move(callback);
+    if (!MAX_Initialized) return;
+    if (engine::Ads::IsInitialized() && engine::Ads::IsReady(rewardedUnit)) {
+        engine::Time::timeScale = 0.0f;
+        AdLog("MAX Rewarded Ad Showing");
+        engine::Ads::Show(rewardedUnit);
+        return;
+    }
+    AdLog("MAX Rewarded Ad not ready");
+    if (engine::Ads::IsInitialized()) LoadRewardedAd();
+    FinishRewarded(false, "not_ready");
+}
+
+void ThirdPartySDK::ShowInterstitialDelay(float seconds) {
+    if (!MAX_Initialized) return;
+    int interval = Quorvane::DataConfig::Get_AdInterval();
+    double elapsedS = engine::Time::time + seconds - LastTimeShowAds;
+    long long elapsed = static_cast<long long>(elapsedS * 1000.0);
+    if (elapsed < interval) {
+        AdEvent("interstitial", interstitialUnit, "skipped");
+        CallInterstitialListener(NotReady);
+        AdLog("ShowInterstitialDelay - LastTimeShowAds: " + std::to_string(elapsed) + " < AdInterval: " + std::to_string(interval));
+        return;
+    }
+    AdLog("ShowInterstitialDelay - delay: " + std::to_string(seconds));
+    Delay(seconds, [this, elapsed, interval] {
+        AdLog("LastTimeShowAds: " + std::to_string(elapsed) + " >= AdInterval: " + std::to_string(interval));
+        if (engine::Ads::IsInitialized() && engine::Ads::IsReady(interstitialUnit)) {
+            engine::Time::timeScale = 0.0f;
+            AdLog("MAX Interstitial Ad Showing");
+            engine::Ads::Show(interstitialUnit);
+            AnalyticsLogEventWithoutParameter("dad_play_interstitial");
+            return;
+        }
+        AdLog("MAX Interstitial Ad not ready");
+        AdEvent("interstitial", interstitialUnit, "not_ready");
+        MAX_InterstitialState = NotReady;
+        CallInterstitialListener(NotReady);
+        if (engine::Ads::IsInitialized()) LoadInterstitial();
+    });
+}
+
+int ThirdPartySDK::GetInterstitialState(bool load) {
+    if (MAX_Initialized && engine::Ads::IsInitialized() && load && !engine::Ads::IsReady(interstitialUnit)) LoadInterstitial();
+    return MAX_InterstitialState;
+}
+
+void ThirdPartySDK::InterstitialAdListen(std::function<void(int)> callback, bool first) {
+    InterstitialAdListenCallback = std::move(callback);
+    if (first && InterstitialAdListenCallback) CallInterstitialListener(MAX_InterstitialState);
+}
+
+void ThirdPartySDK::ShowBannerDelay(float seconds) {
+    if (!MAX_Initialized) return;
+    Delay(seconds, [this] {
+        engine::Ads::ShowBanner(bannerUnit);
+        AdLog("MAX Showing banner ad.");
+        MAX_isBannerShowing = true;
+    });
+}
+
+void ThirdPartySDK::ToggleBannerVisibility() {
+    if (!MAX_Initialized) return;
+    AdLog("ToggleBannerVisibility");
+    if (MAX_isBannerShowing) HideBanner();
+    else ShowBannerDelay(0.0f);
+}
+
+void ThirdPartySDK::HideBanner() {
+    if (!MAX_Initialized) return;
+    engine::Ads::HideBanner(bannerUnit);
+    MAX_isBannerShowing = false;
+}
+
+void ThirdPartySDK::Delay(float seconds, std::function<void()> Callback) {
+    if (!instance) {
+        if (Callback) Callback();
+        return;
+    }
+    instance->StartRoutine(instance->DelayRoutine(seconds, std::move(Callback)));
+}
+
+engine::Routine ThirdPartySDK::DelayRoutine(float seconds, std::function<void()> fn) {
+    co_await engine::Wait(seconds);
+    if (fn) fn();
 }

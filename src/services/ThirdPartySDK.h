@@ -1,8 +1,11 @@
 // The platform-services facade: created by the loading scene, it survives every scene load.
 #pragma once
 #include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 class ThirdPartySDK : public engine::Component {
 public:
@@ -12,14 +15,61 @@ public:
     static ThirdPartySDK* Create();
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
+    bool WantsUpdate() const override { return false; }
+
+    // --- Adverts ---
+    // Interstitial state codes, as the listener receives them.
+    enum InterstitialState { NotReady = 0, Loaded = 1, LoadFailed = 2, FailedToDisplay = 3, Hidden = 4 };
+
+    bool MAX_Initialized = false;
+    bool MAX_isBannerShowing = false;
+    float LastTimeShowAds = 0.0f;  // game time the last interstitial closed
+    int interstitialRetryAttempt = 0;
+    int rewardedRetryAttempt = 0;
+    int MAX_InterstitialState = NotReady;
+    std::function<void(bool)> RewardedAdCallback;
+    std::function<void(int)> InterstitialAdListenCallback;
+
+    // Calls back with true only when the video was watched to the end; false when none was ready,
+    // it failed to display or it was closed early. Time stands still while it is up.
+    void ShowRewardedAd(std::function<void(bool)> callback);
+    // Shows an interstitial after seconds of game time unless "AdInterval" has not passed since the
+    // last one closed; every call ends in one listener call (0 skipped or not ready, 3 failed, 4 closed).
+    void ShowInterstitialDelay(float seconds);
+    // The last interstitial state; with load, also starts a load when none is ready.
+    int GetInterstitialState(bool load);
+    // The single interstitial listener (empty removes it); with first, it hears the current state at once.
+    void InterstitialAdListen(std::function<void(int)> callback, bool first = false);
+    void ShowBannerDelay(float seconds);
+    void ToggleBannerVisibility();
+    void HideBanner();
+    // Runs Callback after seconds of game time on the surviving facade (at once without one).
+    static void Delay(float seconds, std::function<void()> Callback);
+
+    static inline const std::string interstitialUnit = "3fa1c9d27b6e4051";
+    static inline const std::string rewardedUnit = "8c2e7d415a9b3f60";
+    static inline const std::string bannerUnit = "d54b0a8e2c7f1936";
+    static inline const std::string sdkKey = "local-stand-in";  // each deployment supplies its own
 
     // Analytics of the battle (each logs its line and writes an "analytics" event).
     void AnalyticsLevelStart(int level, int subLevel, int playCount, const std::string& brush, const std::string& top_name);
     void AnalyticsLevelEnd(int level, int subLevel, bool success, int score, bool revengeMatch, int playCount, float playTime);
     void AnalyticsChallengeStart(int level, int playCount);
     void AnalyticsChallengeEnd(int level, int playCount, bool success);
+    void AnalyticsEarnVirtualCurrency(const std::string& earn_type, int value);
+    void AnalyticsLogEventDadPlayReward(const std::string& ad_type);
+    void AnalyticsLogEventWithoutParameter(const std::string& event_name);
 
     // Sends one event: the debug line "Logging event - name: k = v, ..." and the event-log entry.
     void Send(const std::string& eventName, const nlohmann::ordered_json& parameters);
+
+private:
+    void SetupAds();
+    void LoadInterstitial();
+    void LoadRewardedAd();
+    void CallInterstitialListener(int state);
+    void FinishRewarded(bool rewarded, const char* result);
+    engine::Routine DelayRoutine(float seconds, std::function<void()> fn);
 };

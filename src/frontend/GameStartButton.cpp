@@ -1,0 +1,71 @@
+// Start-button reveal: hidden until 0.3 of the ink is used, then shown for the rest of the visit.
+#include "frontend/GameStartButton.h"
+#include "frontend/TopSceneController.h"
+#include "platform/tween/Tween.h"
+#include "state/Data.h"
+#include "tops/DrawLine.h"
+
+namespace {
+void SetGroup(engine::ui::CanvasGroup* g, bool shown) {
+    if (!g) return;
+    g->alpha = shown ? 1.0f : 0.0f;
+    g->blocksRaycasts = shown;
+    g->interactable = shown;
+}
+}  // namespace
+
+void GameStartButton::Start() {
+    drawLineRef_ = drawLine;
+    controllerRef_ = controller;
+    SetGroup(defaultCanvasGroup, false);
+    SetGroup(challengeCanvasGroup, false);
+    SetGroup(allHideCanvasGroup, true);
+    isShow = false;
+    if (controller) {
+        if (defaultStartButton) defaultStartButton->onClick.Add([c = controller] { c->StartGame(); });
+        if (challengeStartButton) challengeStartButton->onClick.Add([c = controller] { c->StartGame(); });
+        forceSubscription_ = controller->forceSwitchButton.Add([this] { ForceSwitchButton(); });
+    }
+    if (drawLine) barSubscription_ = drawLine->OnPRBar.Add([this](float fill) { DrawAction(fill); });
+    // The challenge-stage switch joins here once challenge stages exist.
+}
+
+void GameStartButton::OnDestroy() {
+    if (DrawLine* d = drawLineRef_.get(); d && barSubscription_) d->OnPRBar.Remove(barSubscription_);
+    if (TopSceneController* c = controllerRef_.get(); c && forceSubscription_) c->forceSwitchButton.Remove(forceSubscription_);
+}
+
+void GameStartButton::DrawAction(float fill) {
+    if (fill < kRevealInk || isShow) return;
+    if (drawLine && barSubscription_) {
+        drawLine->OnPRBar.Remove(barSubscription_);
+        barSubscription_ = 0;
+    }
+    isShow = true;
+    SwitchButton();
+}
+
+void GameStartButton::ForceSwitchButton() {
+    if (controller && forceSubscription_) {
+        controller->forceSwitchButton.Remove(forceSubscription_);
+        forceSubscription_ = 0;
+    }
+    isShow = true;
+    SwitchButton();
+}
+
+void GameStartButton::SwitchButton() {
+    if (!isShow) return;
+    bool challenge = Data::IsChallengeStage;
+    SetGroup(defaultCanvasGroup, !challenge);
+    SetGroup(challengeCanvasGroup, challenge);
+    bool champion = Data::IsChampion();
+    if (defaultStartButton) defaultStartButton->interactable = !champion;
+    if (challengeCanvasGroup) challengeCanvasGroup->interactable = challengeCanvasGroup->interactable && !champion;
+    SetGroup(allHideCanvasGroup, false);
+    if (defaultCanvasGroup && !challenge) {
+        engine::Transform& t = defaultCanvasGroup->transform();
+        t.setLocalScale(glm::vec3(0.8f));
+        engine::Tween::Scale(t, glm::vec3(1.0f), 0.3f).SetEase(engine::Ease::OutBack);
+    }
+}

@@ -1,0 +1,39 @@
+// Reveals the start button once the player has drawn enough ink (or chose the special blade), once per visit.
+#pragma once
+#include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Controls.h"
+#include "frontend/TopSceneController.h"
+#include "tops/DrawLine.h"
+
+class DrawLine;
+class TopSceneController;
+
+class GameStartButton : public engine::Component {
+public:
+    static constexpr float kRevealInk = 0.3f;
+
+    engine::ui::CanvasGroup* defaultCanvasGroup = nullptr;
+    engine::ui::CanvasGroup* challengeCanvasGroup = nullptr;
+    engine::ui::CanvasGroup* allHideCanvasGroup = nullptr;
+    engine::ui::Button* defaultStartButton = nullptr;
+    engine::ui::Button* challengeStartButton = nullptr;
+    TopSceneController* controller = nullptr;
+    DrawLine* drawLine = nullptr;
+    bool isShow = false;
+
+    void Start() override;
+    void OnDestroy() override;
+    bool WantsUpdate() const override { return false; }
+
+    void DrawAction(float fill);
+    void ForceSwitchButton();
+    void SwitchButton();
+
+private:
+    int barSubscription_ = 0;
+    int forceSubscription_ = 0;
+    // Held by id: at scene teardown either may already be gone.
+    engine::Ref<DrawLine> drawLineRef_;
+    engine::Ref<TopSceneController> controllerRef_;
+};

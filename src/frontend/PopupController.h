@@ -1,0 +1,31 @@
+// The announcement popups of the menu: at most one per visit, the first due in a fixed order; the last-league popup.
+#pragma once
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+
+class LastLeaguePopup;
+class TopSceneController;
+
+class PopupController : public engine::Component {
+public:
+    TopSceneController* topSceneController = nullptr;
+    LastLeaguePopup* lastLeaguePopup = nullptr;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    bool WantsUpdate() const override { return false; }
+
+    // Opens the first popup whose condition holds; returns its name ("" when none was due).
+    std::string CallPopup();
+
+    bool _IsChallengeStage() const;
+    bool _IsClearDailyMission() const;
+    bool _IsNextDayDailyMission() const;
+    bool _IsCanBuySkin() const;
+
+private:
+    engine::Routine StartUp();
+    int lastLeagueSubscription_ = 0;
+    engine::Ref<TopSceneController> subscribedTo_;  // scene teardown order is not ours to choose
+};

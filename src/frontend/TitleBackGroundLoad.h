@@ -1,0 +1,22 @@
+// The arena of the coming battle, shown scaled down behind the menu.
+#pragma once
+#include "platform/core/GameObject.h"
+
+class LevelTable;
+class MapController;
+
+class TitleBackGroundLoad : public engine::Component {
+public:
+    static constexpr float coefficient = 0.02f;
+    LevelTable* levelTable = nullptr;
+    MapController* stage = nullptr;  // the arena instance last created
+    MapController* previewMap = nullptr;
+    float distance = 0.0f;
+
+    MapController* Stage() const { return stage; }
+    void Start() override;
+    bool WantsUpdate() const override { return false; }
+    void SwitchStage();
+    // The preview's uniform scale for an arena's camera correction.
+    static float ScaleFor(const glm::vec3& cameraPositionCorrection);
+};

@@ -1,0 +1,137 @@
+// The menu scene's conductor and the end-of-league sequence: chests, VIP offer, bonus offer, next league.
+#include "frontend/TopSceneController.h"
+#include "battle/GamePlayModeController.h"
+#include "battle/Global.h"
+#include "battle/LevelController.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Templates.h"
+#include "progression/FeatureHooks.h"
+#include "progression/UIReward.h"
+#include "services/ThirdPartySDK.h"
+#include "state/Config.h"
+#include "state/Data.h"
+#include "state/DataConfig.h"
+#include "state/TextParse.h"
+#include "tops/DrawLine.h"
+
+void TopSceneController::Awake() {
+    if (!ThirdPartySDK::instance) {
+        redirected_ = true;
+        engine::SceneManager::LoadScene("LoadingScene");
+        return;
+    }
+    instance = this;
+    Data::AdStartStage = ParseAdStartStage(Quorvane::DataConfig::Get_Quorvane_AdStartStage(), Data::AdStartStage);
+    Data::randomMapStage = nullptr;
+}
+
+void TopSceneController::Start() {
+    if (redirected_) return;
+    if (engine::SceneManager::ActiveSceneName() != "MakingVideoScene") Data::WingPoints.reset();
+    Data::IsVipChallengerAccepted = false;
+    Data::IsBonusStageAccepted = false;
+    if (GamePlayModeController::instance) GamePlayModeController::instance->gamePlayMode = GamePlayMode::NORMAL;
+    // The endless-mode entry and its popups join here once that mode exists.
+}
+
+void TopSceneController::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+std::array<int, 2> TopSceneController::ParseAdStartStage(const std::string& text, std::array<int, 2> previous) {
+    std::array<int, 2> out = previous;
+    size_t dash = text.find('-');
+    auto parse = [](const std::string& part) {
+        auto v = TextParse::Int(part);
+        return v ? *v : 0;
+    };
+    out[0] = parse(text.substr(0, dash));
+    if (dash != std::string::npos) out[1] = parse(text.substr(dash + 1));
+    return out;
+}
+
+void TopSceneController::SpendBrushUse() {
+    if (Quorvane::DataConfig::Get_Quorvane_BrushUsagesCount() <= 0) return;
+    if (!Data::WingPoints || Data::IsSpecialBlade || Data::CurrentBrushName() == "Normal") return;
+    ::Brush_Data brushes = Data::Brush_Data();
+    for (auto& b : brushes.brushData) {
+        if (b.name != Data::CurrentBrushName()) continue;
+        b.num -= 1;
+        Data::Brush_Data(brushes);
+        return;
+    }
+}
+
+void TopSceneController::StartGame() {
+    if (starting_) return;  // a second tap during the scene switch must not spend a brush twice
+    starting_ = true;
+    Global::PlayButtonClick();
+    SpendBrushUse();
+    if (GamePlayModeController::instance) GamePlayModeController::instance->gamePlayMode = GamePlayMode::NORMAL;
+    engine::SceneManager::LoadScene("InGame");
+}
+
+void TopSceneController::SpecialBlade() {
+    if (ButtonClearLines) ButtonClearLines->gameObject().SetActive(false);
+    if (drawLine) drawLine->gameObject().SetActive(false);
+    if (ButtonBrush) ButtonBrush->gameObject().SetActive(false);
+    if (forceSwitchButton.HasListeners()) forceSwitchButton();
+}
+
+void TopSceneController::SetActiveButtonClearLines(bool active) {
+    if (ButtonClearLines) ButtonClearLines->gameObject().SetActive(active);
+}
+
+void TopSceneController::Update() {
+    bool brushShown = ButtonBrush && ButtonBrush->gameObject().activeInHierarchy();
+    if (ButtonClearLines && (!Quorvane::DataConfig::Get_Quorvane_Enable_MultipleDraws() || !brushShown))
+        ButtonClearLines->gameObject().SetActive(false);
+    if (ButtonAutoDrawing) {
+        bool want = Quorvane::DataConfig::Get_Quorvane_Enable_AutoDrawing() && brushShown;
+        if (ButtonAutoDrawing->gameObject().activeSelf() != want) ButtonAutoDrawing->gameObject().SetActive(want);
+    }
+}
+
+void TopSceneController::TounamentMoveCompleted() {
+    if (!Data::IsChampion()) return;
+    int league = Data::CurrentLevel() + 1;  // the league just won, 1-based
+    auto step = [this](const char* name) {
+        lastStep = name;
+        engine::EventLog::Emit("league_sequence", {{"step", name}});
+    };
+    if (Data::NumRewards() > 0) {
+        step("reward");
+        UIReward::Create(uiCanvasScreenSpace);
+        Data::CanCheckShowVipChallenger = true;
+        Data::CanCheckShowBonusStage = true;
+        return;
+    }
+    if (Data::CanCheckShowVipChallenger) {
+        Data::CanCheckShowVipChallenger = false;
+        int interval = Quorvane::DataConfig::Get_Quorvane_VipChallengerInterval();
+        // Without a store that still has a challenger skin to win, the offer is not due.
+        bool skinLeft = FeatureHooks::challengerSkinLeft && FeatureHooks::challengerSkinLeft();
+        if (interval > 0 && league % interval == 0 && skinLeft && engine::Templates::Exists(VipChallengerGroupPrefab)) {
+            step("vip_challenger");
+            engine::Instantiate(VipChallengerGroupPrefab, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+            return;
+        }
+    }
+    if (Data::CanCheckShowBonusStage && league >= Quorvane::DataConfig::Get_Quorvane_BonusStage_StartStage()) {
+        Data::CanCheckShowBonusStage = false;
+        int interval = Quorvane::DataConfig::Get_Quorvane_BonusStage_Interval();
+        if (interval > 0 && league % interval == 0 && engine::Templates::Exists(BonusStageGroupPrefab)) {
+            step("bonus_stage");
+            engine::Instantiate(BonusStageGroupPrefab, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+            return;
+        }
+    }
+    if (league != Quorvane::Config::maxLevel || Quorvane::DataConfig::Get_Quorvane_Enable_InfiniteLeague()) {
+        step("next_league");
+        LevelController::_NextLevel(true);
+        return;
+    }
+    step("last_league");
+    OnLastLeagueFinish();
+}

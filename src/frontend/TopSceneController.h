@@ -1,0 +1,48 @@
+// The conductor of the menu scene: entry checks, starting a battle, the end-of-league sequence.
+#pragma once
+#include "platform/core/EventBus.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Controls.h"
+#include <array>
+#include <string>
+
+class DrawLine;
+
+class TopSceneController : public engine::Component {
+public:
+    static inline TopSceneController* instance = nullptr;
+
+    // Offer templates; the offers are made only once a feature registers them.
+    std::string VipChallengerGroupPrefab = "Prefabs/UI/VipChallengerGroup";
+    std::string BonusStageGroupPrefab = "Prefabs/UI/BonusStageGroup";
+    engine::ui::Button* ButtonClearLines = nullptr;
+    engine::ui::Button* ButtonAutoDrawing = nullptr;
+    engine::ui::Button* ButtonBrush = nullptr;
+    engine::Event<> forceSwitchButton;
+    engine::Event<> OnLastLeagueFinish;
+    engine::Transform* uiCanvasScreenSpace = nullptr;
+    DrawLine* drawLine = nullptr;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void StartGame();
+    void SpecialBlade();
+    // After the bracket animation, the reward panel and declined offers: what comes after a won league.
+    void TounamentMoveCompleted();
+    void SetActiveButtonClearLines(bool active);
+
+    // "L-B" to the league position from which interstitials run; a part that does not parse is 0.
+    static std::array<int, 2> ParseAdStartStage(const std::string& text, std::array<int, 2> previous);
+    // One use of a paid brush, when a drawing goes into battle with it.
+    static void SpendBrushUse();
+
+    // Which step of the sequence ran last (for tests and the event log).
+    std::string lastStep;
+
+private:
+    bool starting_ = false;
+    bool redirected_ = false;
+};

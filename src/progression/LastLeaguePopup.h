@@ -1,0 +1,29 @@
+// The popup after the last league is won: a message and a button that starts the ladder again.
+#pragma once
+#include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Controls.h"
+#include <string>
+
+class LastLeaguePopup : public engine::Component {
+public:
+    std::string localizeMessage = "You beat every league! The ladder starts again from the first league.";
+    engine::ui::Text* messageText = nullptr;
+    engine::ui::Text* messageTextCastShadow = nullptr;
+    engine::ui::CanvasGroup* canvasGroup = nullptr;
+    engine::ui::Button* background = nullptr;
+    engine::ui::Button* nextButton = nullptr;
+
+    void Start() override;
+    bool WantsUpdate() const override { return false; }
+    void Open();
+    void SetLocalize();
+    bool isOpen() const { return open_; }
+
+    static LastLeaguePopup* Build(engine::Transform* parent);
+
+private:
+    void Next();
+    bool open_ = false;
+    bool leaving_ = false;
+};

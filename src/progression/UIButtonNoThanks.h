@@ -1,0 +1,15 @@
+// A secondary button that appears late and fades in, so the paid offer is read first.
+#pragma once
+#include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
+
+class UIButtonNoThanks : public engine::Component {
+public:
+    engine::ui::CanvasGroup* canvasGroup = nullptr;
+    float delay = 1.5f;  // seconds before it can be pressed
+    float speed = 2.0f;  // alpha per second
+    double time_ = 0.0;
+
+    void OnEnable() override;
+    void Update() override;
+};

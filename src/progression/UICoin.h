@@ -1,0 +1,33 @@
+// The coin counter that ticks towards Data::CurrentUICoin, and the amount label that shows a reward.
+#pragma once
+#include "platform/core/GameObject.h"
+#include "platform/ui/Graphics.h"
+#include <string>
+
+class UICoin : public engine::Component {
+public:
+    engine::ui::Image* iconCoin = nullptr;  // where flying coins land
+    engine::ui::Text* textCoin = nullptr;
+    std::string UIItemCoinPrefab = "Prefabs/UI/UIItemCoin";
+    float speed = 1.0f;
+    int current_text_value = 0;
+
+    static std::string Format(int value);
+    // The counter of the scene (object tagged "UICoin"), or null.
+    static UICoin* Find();
+    // A counter in the top-left corner of parent, tagged "UICoin".
+    static UICoin* Build(engine::Transform* parent, const std::string& name = "UICoin");
+
+    void Start() override;
+    void Update() override;
+};
+
+class UICoinReward : public engine::Component {
+public:
+    engine::ui::Image* iconCoin = nullptr;  // where flying coins start
+    engine::ui::Text* textCoin = nullptr;
+    void SetCoin(int coin);
+    // A coin icon beside a large number, centred at position in parent.
+    static UICoinReward* Build(engine::Transform* parent, const std::string& name, glm::vec2 position, float scale = 1.0f);
+    bool WantsUpdate() const override { return false; }
+};

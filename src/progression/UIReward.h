@@ -1,0 +1,65 @@
+// The league reward panel: chests opened with keys for random coins, more keys by video.
+#pragma once
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Graphics.h"
+#include <string>
+
+class UIChest;
+class UICoin;
+
+class UIReward : public engine::Component {
+public:
+    std::string UICoinRewardPrefab = "Prefabs/UI/UICoinReward";
+    std::string UIItemCoinPrefab = "Prefabs/UI/UIItemCoin";
+    engine::GameObject* textChooseReward = nullptr;
+    engine::ui::Button* buttonAds = nullptr;
+    engine::ui::Button* buttonNoThanks = nullptr;
+    engine::ui::Button* buttonContinue = nullptr;
+    engine::ui::Text* textKeys = nullptr;  // keys in hand, beside the prompt
+    UICoin* uiCoin = nullptr;
+    int maxNumRewards = 0;
+    int numRewards = 0;
+    int playedAd = 0;
+
+    static inline engine::Ref<engine::GameObject> uiReward;
+    static inline const std::string kTemplate = "Prefabs/UI/UIReward";
+
+    // The panel under parent (default: the world-space canvas), reactivated when it exists.
+    static engine::GameObject* Create(engine::Transform* parent = nullptr);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+    bool WantsUpdate() const override { return false; }
+
+    bool OpenChest(UIChest* uiChest);
+    void OpenAds();
+    void OnAdsClosed(bool completed);
+    void Continue();
+    void UpdateUI();
+    // Chests announce themselves when they are created.
+    void RegisterChest() { maxNumRewards += 1; }
+
+private:
+    engine::Routine StartUp();
+    bool continued_ = false;
+    bool adPending_ = false;
+};
+
+class UIChest : public engine::Component {
+public:
+    UIReward* uiReward = nullptr;
+    engine::GameObject* uiCoinRewardPosition = nullptr;
+    engine::GameObject* uiItemCoinPositionMin = nullptr;
+    engine::GameObject* uiItemCoinPositionMax = nullptr;
+    engine::ui::Button* button = nullptr;
+    engine::GameObject* BoxModel = nullptr;  // the chest picture; its "Open" trigger plays the lid
+    bool opened = false;
+    int coins = 0;  // what this chest paid
+
+    void Start() override;
+    void Update() override;
+    void OpenChest();
+};
