@@ -14,6 +14,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Display.h"
+#include "platform/services/Ads.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/tween/Tween.h"
@@ -86,6 +87,7 @@ AutomationHost MakeHost(bool headless) {
         return Quorvane::DataConfig::SetLocalFromText(k, v, error);
     };
     h.set = [](const std::string& k, const std::string& v, std::string& error) { return Data::SetByName(k, v, error); };
+    h.ads = [](const std::string& mode, std::string& error) { return engine::Ads::SetFillFromText(mode, error); };
     h.screenWidth = [] { return engine::Screen::width; };
     h.screenHeight = [] { return engine::Screen::height; };
     return h;

@@ -20,6 +20,8 @@ struct AutomationHost {
     std::function<bool(const std::string& file, std::string& error)> dump;
     std::function<bool(const std::string& key, const std::string& value, std::string& error)> param;
     std::function<bool(const std::string& name, const std::string& value, std::string& error)> set;
+    // Whether adverts fill: fill, nofill or fail.
+    std::function<bool(const std::string& mode, std::string& error)> ads;
     std::function<int()> screenWidth;
     std::function<int()> screenHeight;
 };

@@ -5,6 +5,7 @@
 #include "battle/UIResult.h"
 #include "frontend/Scenes.h"
 #include "modes/ModeScenes.h"
+#include "progression/ResultPanels.h"
 #include "tops/HitSparkTemplates.h"
 #include "tops/Layers.h"
 #include "tops/TopTemplates.h"
@@ -16,6 +17,7 @@ void RegisterScenes() {
     RegisterArenaTemplates();
     RegisterHitSparkTemplates();
     TopTemplates::RegisterAll();
+    RegisterResultPanels();  // the full panels win over the host's plain ones
     UIResult::RegisterMinimalPanels();
     frontend::RegisterLoadingScene();
     frontend::RegisterTopScene();

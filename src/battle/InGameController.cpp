@@ -28,12 +28,14 @@
 #include "tops/PlayerMovement.h"
 #include "tops/SparkEffectController.h"
 #include <algorithm>
+#include <memory>
 
 using engine::GameObject;
 using engine::Time;
 
 namespace {
 constexpr float kFallHeight = -1.0f;
+constexpr double kLookAtTimeout = 3.0;  // game seconds
 float Height(GameObject* g) { return g ? g->transform().position().y : 0.0f; }
 }  // namespace
 
@@ -414,10 +416,17 @@ void InGameController::showUIWin() {
 engine::Routine InGameController::Explosive(GameObject* target, std::function<void()> callback) {
     engine::Ref<GameObject> ref(target);
     if (GameObject* panel = GameObjectManager::DrawLine()) panel->SetActive(false);
-    bool arrived = false;
-    if (CameraMovement::instance) CameraMovement::instance->lookAtObject(&target->transform(), [&arrived] { arrived = true; });
-    else arrived = true;
-    co_await engine::Until([&arrived, ref] { return arrived || !ref; });
+    // Shared: the camera may report after this routine has given up waiting and ended.
+    auto arrived = std::make_shared<bool>(false);
+    if (CameraMovement::instance) CameraMovement::instance->lookAtObject(&target->transform(), [arrived] { *arrived = true; });
+    else *arrived = true;
+    // The camera reports arrival once; should it never come (a target it cannot reach), the break
+    // must still happen, or the win screen would never open.
+    const double giveUpAt = Time::time + kLookAtTimeout;
+    // Only trivially destructible captures inside a co_await operand: this compiler destroys such
+    // temporaries twice when they own something.
+    const bool* hasArrived = arrived.get();
+    co_await engine::Until([hasArrived, ref, giveUpAt] { return *hasArrived || !ref || Time::time >= giveUpAt; });
     if (!ref) { callback(); co_return; }
     if (auto* rb = ref->GetComponent<engine::Rigidbody>()) {
         rb->setConstraints(engine::RigidbodyConstraints::FreezeAll);

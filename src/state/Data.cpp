@@ -104,7 +104,8 @@ void Data::CurrentSubLevel(int value) {
     CachedInt(g.currentSubLevel, "CurrentSubLevel", std::clamp(value, 0, std::max(0, Config::maxSubLevel - 1)));
 }
 int Data::CurrentCoin() { EnsureLoaded(); return g.currentCoin; }
-void Data::CurrentCoin(int value) { CachedInt(g.currentCoin, "CurrentCoin", value); }
+// A balance below zero would let a purchase run the player into debt; a spender that goes past zero stops at it.
+void Data::CurrentCoin(int value) { CachedInt(g.currentCoin, "CurrentCoin", std::max(0, value)); }
 int Data::UpgradeSpeedLevel() { EnsureLoaded(); return g.upgradeSpeed; }
 void Data::UpgradeSpeedLevel(int value) { CachedInt(g.upgradeSpeed, "UpgradeSpeedLevel", value); }
 int Data::UpgradePowerLevel() { EnsureLoaded(); return g.upgradePower; }

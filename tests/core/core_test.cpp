@@ -113,6 +113,24 @@ TEST_F(CoreTest, PendingDestroysSurviveASceneChangeThatFreesTheirObjects) {
     Engine::Reset();
 }
 
+TEST_F(CoreTest, AnOnDestroyThatDestroysAnotherRootDuringASceneChangeIsSafe) {
+    struct Takes : Component {
+        GameObject* other = nullptr;
+        void OnDestroy() override { GameObject::DestroyImmediate(other); }
+    };
+    SceneManager::Register("S", [] {});
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    GameObject* kid1 = GameObject::Create("k1", &b->transform());
+    GameObject* kid2 = GameObject::Create("k2", &b->transform());
+    a->AddComponent<Takes>()->other = b;        // a goes first and takes b with it
+    kid1->AddComponent<Takes>()->other = kid2;  // and one child takes its sibling
+    SceneManager::LoadScene("S");
+    Engine::RunFrame(0.0f);
+    EXPECT_EQ(GameObject::Find("b"), nullptr);
+    EXPECT_EQ(GameObject::Find("k2"), nullptr);
+}
+
 TEST_F(CoreTest, SceneLoadIsFreshAndKeepsSurvivors) {
     int builds = 0;
     SceneManager::Register("A", [&] {

@@ -86,6 +86,8 @@ struct WaitUntil {
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
 };
+// Capture only trivially destructible values (pointers, ids, numbers) in the predicate: GCC 12 destroys
+// the temporaries of a co_await operand twice when they own something (a shared_ptr, say).
 inline WaitUntil Until(std::function<bool()> predicate) { return {std::move(predicate)}; }
 
 class Routines {

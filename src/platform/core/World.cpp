@@ -89,10 +89,17 @@ void World::Forget(GameObject* obj) {
 }
 
 void World::DestroyNow(GameObject* obj) {
-    if (!obj || !IsAlive(obj->id_, obj)) return;
+    if (!obj) return;
+    DestroyNow(obj, obj->id_);
+}
+
+void World::DestroyNow(GameObject* obj, std::uint64_t id) {
+    // The id is checked before the pointer is touched: an earlier OnDestroy may have freed it.
+    if (!obj || !IsAlive(id, obj)) return;
     obj->destroyPending_ = true;
-    auto kids = obj->transform().children();
-    for (Transform* child : kids) DestroyNow(&child->gameObject());
+    std::vector<std::pair<GameObject*, std::uint64_t>> kids;
+    for (Transform* child : obj->transform().children()) kids.push_back({&child->gameObject(), child->gameObject().id_});
+    for (auto& [child, childId] : kids) DestroyNow(child, childId);
     for (auto& c : obj->components_) {
         Routines::StopOwnedBy(c.get());
         if (c->enabledCalled_) {
@@ -140,17 +147,17 @@ void World::FlushDestroys() {
         for (const PendingDestroy& p : due) {
             if (!IsAlive(p.id, p.obj)) continue;
             any = true;
-            DestroyNow(p.obj);
+            DestroyNow(p.obj, p.id);
         }
         if (!any) break;
     }
 }
 
 void World::DestroyNonPersistent() {
-    std::vector<GameObject*> roots;
+    std::vector<std::pair<GameObject*, std::uint64_t>> roots;
     for (GameObject* o : order_)
-        if (!o->transform().parent() && !o->persistent_) roots.push_back(o);
-    for (GameObject* o : roots) DestroyNow(o);
+        if (!o->transform().parent() && !o->persistent_) roots.push_back({o, o->id_});
+    for (auto& [o, id] : roots) DestroyNow(o, id);
     std::erase_if(pendingObjects_, [](const PendingDestroy& p) { return !IsAlive(p.id, p.obj); });
     std::erase_if(pendingComponents_, [](const PendingComponent& p) { return !IsAlive(p.id, p.c); });
 }

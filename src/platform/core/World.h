@@ -31,6 +31,7 @@ public:
     static void MarkDestroy(GameObject* obj, double atGameTime);
     static void MarkDestroy(Component* c);
     static void DestroyNow(GameObject* obj);
+    static void DestroyNow(GameObject* obj, std::uint64_t id);
     static void RegisterComponent(Component* c);
     static void UnregisterComponent(Component* c);
 
