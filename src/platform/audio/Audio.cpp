@@ -198,15 +198,15 @@ AudioClipPtr Audio::LoadClip(const std::string& path) {
     }
     const std::string fileName = file->string();
     // The length comes from the file itself so silent runs know it too.
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* samples = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(fileName.c_str(), &spec, &samples, &bytes)) {
+    if (!SDL_LoadWAV(fileName.c_str(), &wavFormat, &samples, &bytes)) {
         LogError("unreadable sound '" + path + "': " + SDL_GetError());
         return nullptr;
     }
-    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * std::max<int>(1, spec.channels);
-    const float duration = spec.freq > 0 ? static_cast<float>(bytes) / static_cast<float>(frameBytes * spec.freq) : 0.0f;
+    const int frameBytes = SDL_AUDIO_BITSIZE(wavFormat.format) / 8 * std::max<int>(1, wavFormat.channels);
+    const float duration = wavFormat.freq > 0 ? static_cast<float>(bytes) / static_cast<float>(frameBytes * wavFormat.freq) : 0.0f;
     SDL_FreeWAV(samples);
 
     Mix_Chunk* chunk = nullptr;

@@ -1,5 +1,6 @@
 // Collision shapes on objects: solid or trigger, with friction and bounce; children of a body form one compound.
 #pragma once
+#include "core/Bounds.h"
 #include "core/GameObject.h"
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -12,17 +13,6 @@ class btCollisionObject;
 namespace engine {
 
 class Rigidbody;
-
-struct Bounds {
-    glm::vec3 center{0.0f};
-    glm::vec3 extents{0.0f};
-    glm::vec3 min() const { return center - extents; }
-    glm::vec3 max() const { return center + extents; }
-    glm::vec3 size() const { return extents * 2.0f; }
-    bool Contains(const glm::vec3& p) const {
-        return glm::all(glm::lessThanEqual(min(), p)) && glm::all(glm::lessThanEqual(p, max()));
-    }
-};
 
 class Collider : public Component {
 public:

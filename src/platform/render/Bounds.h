@@ -1,20 +1,12 @@
-// Axis-aligned boxes of meshes and renderers, with the same members as the colliders' Bounds.
+// Box helpers of meshes and renderers, on the shared engine::Bounds.
 #pragma once
+#include "core/Bounds.h"
 #include <glm/glm.hpp>
 
 namespace engine {
 
-// Kept member-for-member like physics' Bounds so the two can become one type without edits to callers.
-struct AABB {
-    glm::vec3 center{0.0f};
-    glm::vec3 extents{0.0f};
-    glm::vec3 min() const { return center - extents; }
-    glm::vec3 max() const { return center + extents; }
-    glm::vec3 size() const { return extents * 2.0f; }
-    bool Contains(const glm::vec3& p) const {
-        return glm::all(glm::lessThanEqual(min(), p)) && glm::all(glm::lessThanEqual(p, max()));
-    }
-};
+// The renderer's name for the shared box type.
+using AABB = Bounds;
 
 inline AABB BoundsFromMinMax(const glm::vec3& mn, const glm::vec3& mx) { return {(mn + mx) * 0.5f, (mx - mn) * 0.5f}; }
 inline AABB BoundsAt(const glm::vec3& center) { return {center, glm::vec3(0.0f)}; }
