@@ -159,8 +159,12 @@ TEST_F(DrawWingTest, BrushesDecidePiecesTheirSizeAndColour) {
         EXPECT_EQ(right.childCount(), b == "Star" ? 5 : 13) << b;  // octahedra every 0.15, spheres every 0.05
         EXPECT_NEAR(right.GetChild(0)->localScale().x, templScale * c.sphereSize / 100.0f, 1e-5f) << b;
         auto mat = [&](int i) { return right.GetChild(i)->gameObject().GetComponent<engine::MeshRenderer>()->material(); };
-        if (b == "Normal" || b == "Thick") EXPECT_EQ(mat(0), WingTemplates::PointMaterial()) << b;
-        if (b == "Glass") EXPECT_EQ(mat(0), SpinnerGeneral::instance->Wing_glass);
+        if (b == "Normal" || b == "Thick") {
+            EXPECT_EQ(mat(0), WingTemplates::PointMaterial()) << b;
+        }
+        if (b == "Glass") {
+            EXPECT_EQ(mat(0), SpinnerGeneral::instance->Wing_glass);
+        }
         if (b == "Star") {
             // One roll per top scene visit: a palette colour, or the octahedron's own.
             EXPECT_TRUE(mat(0) == SpinnerGeneral::currWingMat || mat(0) == WingTemplates::OctahedronMaterial());
