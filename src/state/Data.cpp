@@ -105,7 +105,12 @@ void Data::CurrentSubLevel(int value) {
 }
 int Data::CurrentCoin() { EnsureLoaded(); return g.currentCoin; }
 // A balance below zero would let a purchase run the player into debt; a spender that goes past zero stops at it.
-void Data::CurrentCoin(int value) { CachedInt(g.currentCoin, "CurrentCoin", std::max(0, value)); }
+void Data::CurrentCoin(int value) {
+    int before = CurrentCoin();
+    CachedInt(g.currentCoin, "CurrentCoin", std::max(0, value));
+    if (g.currentCoin != before)
+        engine::EventLog::Emit("coins_changed", {{"coins", g.currentCoin}, {"delta", g.currentCoin - before}});
+}
 int Data::UpgradeSpeedLevel() { EnsureLoaded(); return g.upgradeSpeed; }
 void Data::UpgradeSpeedLevel(int value) { CachedInt(g.upgradeSpeed, "UpgradeSpeedLevel", value); }
 int Data::UpgradePowerLevel() { EnsureLoaded(); return g.upgradePower; }
