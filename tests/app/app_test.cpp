@@ -1,5 +1,9 @@
 // The command line and script runner: bad input gives exit 2 with a message, steps run frame by frame.
+#include "app/App.h"
 #include "app/Automation.h"
+#include "platform/content/Resources.h"
+#include "platform/core/SceneManager.h"
+#include "services/ThirdPartySDK.h"
 #include "app/CommandLine.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -135,4 +139,20 @@ TEST(Automation, UntilStepsFailAfterTheirTimeoutEvenWhenGameTimeStops) {
     EXPECT_EQ(s, app::Automation::State::Failed);
     EXPECT_NE(a.failure().find("line 1"), std::string::npos);
     engine::Engine::Reset();
+}
+
+TEST(Scenes, MenuAndBattleOpenedWithoutStartUpGoThroughTheLoadingScene) {
+    for (const char* scene : {"TopScene", "InGame", "EndlessModeScene"}) {
+        engine::Engine::Reset();
+        engine::SceneManager::Reset();
+        engine::Resources::SetRoot(QV_TEST_ASSETS);
+        app::RegisterScenes();
+        ASSERT_EQ(ThirdPartySDK::instance, nullptr);
+        engine::SceneManager::LoadScene(scene);
+        engine::Engine::RunFrame(0.0f);  // the scene starts, finds no services and asks for the loading scene
+        engine::Engine::RunFrame(0.0f);
+        EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "LoadingScene") << scene;
+    }
+    engine::Engine::Reset();
+    engine::SceneManager::Reset();
 }
