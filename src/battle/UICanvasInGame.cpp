@@ -20,17 +20,6 @@ namespace {
 
 constexpr int kSpecialWing = 20;  // the stored shape the special blade fights with
 
-// A bare layout node (no graphic) that groups a widget and its label.
-ui::RectTransform* MakeNode(engine::Transform* parent, const std::string& name, const ui::Placing& p) {
-    engine::GameObject* go = engine::GameObject::Create(name, parent);
-    auto* rt = go->AddComponent<ui::RectTransform>();
-    rt->anchorMin = p.anchorMin;
-    rt->anchorMax = p.anchorMax;
-    rt->pivot = p.pivot;
-    rt->anchoredPosition = p.position;
-    rt->sizeDelta = p.size;
-    return rt;
-}
 }  // namespace
 
 bool UICanvasInGame::SpecialBladeOpen(const std::string& startStage, int currentLevel, int currentSubLevel) {
@@ -135,7 +124,7 @@ void UICanvasInGame::OnAdsClosed(bool completed) {
 
 UICanvasInGame* UICanvasInGame::Create(engine::Transform* parent) {
     engine::Transform* canvas = parent ? parent : &ui::MakeCanvas("UICanvasInGameRoot", 5)->transform();
-    ui::RectTransform* rootRt = MakeNode(canvas, "UICanvasInGame", ui::Placing::Fill());
+    ui::RectTransform* rootRt = ui::MakeNode(canvas, "UICanvasInGame", ui::Placing::Fill());
     engine::GameObject* root = &rootRt->gameObject();
 
     ui::Text* levelText = ui::MakeText(root, "UITextLevel", "League 1", ui::TextRole::Title,
@@ -144,12 +133,12 @@ UICanvasInGame* UICanvasInGame::Create(engine::Transform* parent) {
     auto* level = levelText->gameObject().AddComponent<UILevel>();
     level->TextLevel = levelText;
 
-    ui::RectTransform* clockRt = MakeNode(&root->transform(), "UITextTime", ui::Placing::At({0.5f, 1.0f}, {0, -290}, {420, 130}));
+    ui::RectTransform* clockRt = ui::MakeNode(&root->transform(), "UITextTime", ui::Placing::At({0.5f, 1.0f}, {0, -290}, {420, 130}));
     ui::Text* clock = ui::MakeText(&clockRt->gameObject(), "TextTimeLabel", ClockText(20.0f), ui::TextRole::Number,
                                    ui::Placing::Fill(), ui::style::kCoin);
     clock->style.outlineWidth = ui::style::kNumberOutline;
 
-    ui::RectTransform* rockRt = MakeNode(&root->transform(), "UITextRockCount", ui::Placing::At({0.0f, 1.0f}, {260, -290}, {420, 100}));
+    ui::RectTransform* rockRt = ui::MakeNode(&root->transform(), "UITextRockCount", ui::Placing::At({0.0f, 1.0f}, {260, -290}, {420, 100}));
     ui::Text* rocks = ui::MakeText(&rockRt->gameObject(), "TextRockCount", "", ui::TextRole::Body, ui::Placing::Fill(),
                                    glm::vec4(1.0f));
     rocks->style.outlineWidth = ui::style::kNumberOutline;

@@ -12,7 +12,6 @@
 #include "platform/ui/Factory.h"
 #include "progression/BracketBuilder.h"
 #include "progression/LastLeaguePopup.h"
-#include "progression/ResultPanels.h"
 #include "progression/UICoin.h"
 #include "services/ThirdPartySDK.h"
 #include "state/LevelTable.h"
@@ -36,8 +35,6 @@ void BuildTopScene() {
         engine::SceneManager::LoadScene("LoadingScene");
         return;
     }
-    // Every battle is opened from here, so its result screens are certain to be ours.
-    RegisterResultPanels();
     auto* controller = engine::GameObject::Create("TopSceneController")->AddComponent<TopSceneController>();
 
     engine::GameObject* sun = engine::GameObject::Create("Directional Light");

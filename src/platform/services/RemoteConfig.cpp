@@ -1,4 +1,5 @@
 // Remote configuration kept in memory: defaults, a pending fetch and the active values.
+#include "core/Clock.h"
 #include "services/RemoteConfig.h"
 #include "core/Log.h"
 #include <nlohmann/json.hpp>
@@ -41,14 +42,7 @@ std::string Trimmed(const std::string& s) {
     return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
 }
 
-std::string NowText() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
-    return buf;
-}
+std::string NowText() { return LocalTimeText("%Y-%m-%d %H:%M:%S"); }
 
 // A fetched JSON object turned into texts the way the service hands values out.
 std::optional<TextMap> ParseValues(const std::string& body) {

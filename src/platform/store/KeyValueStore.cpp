@@ -1,4 +1,5 @@
 // SQLite behind the key-value store: one table of (key, kind, value), WAL journal, a commit per write.
+#include "core/Clock.h"
 #include "store/KeyValueStore.h"
 #include "core/Log.h"
 #include <sqlite3.h>
@@ -98,14 +99,7 @@ int TryOpen(const std::string& uri, bool wal) {
     return rc;
 }
 
-std::string Timestamp() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
+std::string Timestamp() { return LocalTimeText("%Y%m%d-%H%M%S"); }
 
 // Keeps the unreadable file (and its journal files, which belong to it) for a later look.
 void MoveAside(const std::filesystem::path& file) {

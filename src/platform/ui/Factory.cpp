@@ -4,16 +4,6 @@
 namespace engine::ui {
 namespace {
 
-RectTransform* MakeElement(Parent parent, const std::string& name, const Placing& p) {
-    GameObject* go = GameObject::Create(name, parent.t);
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->anchorMin = p.anchorMin;
-    rt->anchorMax = p.anchorMax;
-    rt->pivot = p.pivot;
-    rt->anchoredPosition = p.position;
-    rt->sizeDelta = p.size;
-    return rt;
-}
 
 glm::vec4 ButtonColour(ButtonStyle s) {
     switch (s) {
@@ -25,6 +15,17 @@ glm::vec4 ButtonColour(ButtonStyle s) {
 }
 
 }  // namespace
+
+RectTransform* MakeNode(Parent parent, const std::string& name, const Placing& p) {
+    GameObject* go = GameObject::Create(name, parent.t);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->anchorMin = p.anchorMin;
+    rt->anchorMax = p.anchorMax;
+    rt->pivot = p.pivot;
+    rt->anchoredPosition = p.position;
+    rt->sizeDelta = p.size;
+    return rt;
+}
 
 Placing Placing::Fill(glm::vec4 m) {
     return {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {(m.x - m.z) * 0.5f, (m.y - m.w) * 0.5f}, {-(m.x + m.z), -(m.y + m.w)}};
@@ -55,7 +56,7 @@ Canvas* MakeCanvas(const std::string& name, int sortingOrder) {
 }
 
 Image* MakePanel(Parent parent, const std::string& name, const Placing& placing, glm::vec4 colour) {
-    auto* img = MakeElement(parent, name, placing)->gameObject().AddComponent<Image>();
+    auto* img = MakeNode(parent, name, placing)->gameObject().AddComponent<Image>();
     img->shape = Shape::RoundedRect;
     img->cornerRadius = style::kCornerRadius;
     img->shadow = true;
@@ -65,7 +66,7 @@ Image* MakePanel(Parent parent, const std::string& name, const Placing& placing,
 
 Text* MakeText(Parent parent, const std::string& name, const std::string& text, TextRole role, const Placing& placing,
                glm::vec4 colour) {
-    auto* t = MakeElement(parent, name, placing)->gameObject().AddComponent<Text>();
+    auto* t = MakeNode(parent, name, placing)->gameObject().AddComponent<Text>();
     t->text = text;
     t->color = colour;
     ApplyRole(t->style, role);
@@ -74,7 +75,7 @@ Text* MakeText(Parent parent, const std::string& name, const std::string& text, 
 
 Button* MakeButton(Parent parent, const std::string& name, const std::string& label, ButtonStyle buttonStyle,
                    glm::vec2 position, glm::vec2 size) {
-    RectTransform* rt = MakeElement(parent, name, Placing::At({0.5f, 0.5f}, position, size));
+    RectTransform* rt = MakeNode(parent, name, Placing::At({0.5f, 0.5f}, position, size));
     GameObject& go = rt->gameObject();
     auto* img = go.AddComponent<Image>();
     img->shape = Shape::RoundedRect;
@@ -90,7 +91,7 @@ Button* MakeButton(Parent parent, const std::string& name, const std::string& la
 }
 
 Image* MakeImage(Parent parent, const std::string& name, Shape shape, const Placing& placing, glm::vec4 colour) {
-    auto* img = MakeElement(parent, name, placing)->gameObject().AddComponent<Image>();
+    auto* img = MakeNode(parent, name, placing)->gameObject().AddComponent<Image>();
     img->shape = shape;
     img->color = colour;
     if (shape == Shape::RoundedRect || shape == Shape::Play) img->cornerRadius = style::kCornerRadius;

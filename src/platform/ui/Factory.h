@@ -64,6 +64,8 @@ Text* MakeText(Parent parent, const std::string& name, const std::string& text, 
 Button* MakeButton(Parent parent, const std::string& name, const std::string& label, ButtonStyle buttonStyle,
                    glm::vec2 position, glm::vec2 size = {840.0f, 180.0f});
 Image* MakeImage(Parent parent, const std::string& name, Shape shape, const Placing& placing, glm::vec4 colour = glm::vec4(1.0f));
+// A bare layout node (no graphic) that groups widgets.
+RectTransform* MakeNode(Parent parent, const std::string& name, const Placing& placing);
 
 // Applies a role's size, weight and outline to a text style.
 void ApplyRole(TextStyle& s, TextRole role);

@@ -1,0 +1,16 @@
+// Local wall-clock time as text.
+#include "core/Clock.h"
+#include <ctime>
+
+namespace engine {
+
+std::string LocalTimeText(const char* format) {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[64];
+    std::size_t n = std::strftime(buf, sizeof buf, format, &tm);
+    return std::string(buf, n);
+}
+
+}  // namespace engine
