@@ -2,7 +2,9 @@
 #include "app/App.h"
 #include "app/Automation.h"
 #include "app/Dump.h"
-#include "app/Globals.h"
+#include "common/RunSettings.h"
+#include "platform/core/Services.h"
+#include "tops/DrawLine.h"
 #include "platform/audio/Audio.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Engine.h"
@@ -63,8 +65,9 @@ AutomationHost MakeHost(bool headless) {
         engine::Input::InjectPointer(finger, static_cast<engine::TouchPhase>(phase), pos);
     };
     h.panelToScreen = [](glm::vec2 panel) -> std::optional<glm::vec2> {
-        if (!panelToScreenHook) return std::nullopt;
-        return panelToScreenHook(panel);
+        const DrawLine* draw = engine::Services::Find<DrawLine>();
+        if (!draw || !draw->gameObject().activeInHierarchy()) return std::nullopt;
+        return draw->PanelToScreen(panel);
     };
     h.screenshot = [headless](const std::string& file, std::string&) {
         if (headless) {
@@ -171,9 +174,9 @@ int Run(const Options& o) {
     engine::ui::UISystem::Install(o.headless);
     engine::Tweens::Install();
     engine::Audio::Install(o.headless);
-    autoplay = o.autoplay;
-    language = o.language;
-    remoteConfigUrl = o.remoteConfigUrl;
+    RunSettings::autoplay = o.autoplay;
+    RunSettings::language = o.language;
+    RunSettings::remoteConfigUrl = o.remoteConfigUrl;
 
     automation.SetHost(MakeHost(o.headless));
     RegisterScenes();

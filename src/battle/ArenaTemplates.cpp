@@ -1,6 +1,6 @@
 // Registration of the arena, decoration and result templates, and the league-band skies.
 #include "battle/ArenaTemplates.h"
-#include "battle/ResourcesLoader.h"
+#include "common/ResourcesLoader.h"
 #include "battle/SkyboxController.h"
 #include "battle/UIResult.h"
 #include "platform/content/Resources.h"

@@ -1,7 +1,10 @@
 // Battle camera: rig placement, opening flight, follow box, look-at flight to the beaten bot.
 #include "battle/CameraMovement.h"
-#include "battle/BattleLink.h"
-#include "battle/Global.h"
+#include "battle/BattleFlow.h"
+#include "tops/DrawArea.h"
+#include "platform/core/Services.h"
+#include "tops/DrawLine.h"
+#include "common/Global.h"
 #include "battle/MapController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -50,7 +53,7 @@ void CameraMovement::Start() {
 
 void CameraMovement::Update() {
     if (!mapController) {
-        if (BattleLink::stage) mapController = BattleLink::stage();
+        if (const BattleFlow* battle = engine::Services::Require<BattleFlow>()) mapController = battle->Stage();
         if (mapController) ArenaKnown();
     }
     if (mapController) {
@@ -77,7 +80,7 @@ void CameraMovement::ArenaKnown() {
         transform().setLocalRotation(localRot);
     }
     if (Data::IsBonusStageAccepted) {
-        if (BattleLink::ShowFight) BattleLink::ShowFight();
+        if (auto* battle = engine::Services::Require<BattleFlow>()) battle->ShowFight();
         FollowStarts();
     } else {
         Action();
@@ -90,7 +93,7 @@ void CameraMovement::Action() {
     flightFrom_ = f + engine::Transform::Euler(glm::vec3(angle_x, angle_y, angle_z)) * (flightTo_ - f) * scale;
     transform().setPosition(flightFrom_);
     transform().LookAt(f);
-    if (BattleLink::readyMs) timeAction = FlightTimeFor(BattleLink::readyMs(), timeAction);
+    if (const BattleFlow* battle = engine::Services::Require<BattleFlow>()) timeAction = FlightTimeFor(battle->ReadyMs(), timeAction);
     flightClock_ = FlightJumpFor(timeAction);
     flying_ = true;
 }
@@ -102,23 +105,33 @@ void CameraMovement::StepFlight(float dt) {
     transform().LookAt(focus ? focus->position() : glm::vec3(0.0f));
     if (flightClock_ >= kFlightLength) {
         flying_ = false;
-        if (BattleLink::ShowFight) BattleLink::ShowFight();
+        if (auto* battle = engine::Services::Require<BattleFlow>()) battle->ShowFight();
         FollowStarts();
     }
 }
 
 void CameraMovement::FollowStarts() {
-    target = BattleLink::player ? BattleLink::player() : nullptr;
-    CaculateMinMax();
+    const BattleFlow* battle = engine::Services::Require<BattleFlow>();
+    target = battle ? battle->PlayerTop() : nullptr;
+    CalculateMinMax();
 }
 
-void CameraMovement::CaculateMinMax() {
+namespace {
+// Viewport y (in the drawing panel's own camera) of the panel's top edge, when the scene has a panel.
+std::optional<float> DrawPanelTopViewportY() {
+    const DrawLine* draw = engine::Services::Find<DrawLine>();
+    if (!draw || !draw->gameObject().activeInHierarchy() || !draw->GetCamera() || !draw->GetCollider()) return std::nullopt;
+    return draw->GetCamera()->WorldToViewportPoint(draw->GetCollider()->bounds().max).y;
+}
+}  // namespace
+
+void CameraMovement::CalculateMinMax() {
     engine::Camera* c = cam();
     if (!c) return;
     float d = c->WorldToViewportPoint(glm::vec3(0.0f, 1.0f, 0.0f)).z;
     vpMin_z = vpMax_z = d;
     // Without a drawing panel the lower quarter of the screen is where it would sit.
-    std::optional<float> panel = BattleLink::drawPanelTopViewportY ? BattleLink::drawPanelTopViewportY() : std::nullopt;
+    std::optional<float> panel = DrawPanelTopViewportY();
     float p = panel.value_or(0.25f);
     vpMin_x += 0.2f;
     vpMin_y = p + 0.1f;

@@ -44,7 +44,7 @@ public:
     void lookAtObject(engine::Transform* targetLooking, std::function<void()> callback);
     void Delay(float s, std::function<void()> action);
     // The follow box from the viewport box (called when following starts).
-    void CaculateMinMax();
+    void CalculateMinMax();
     // The opening flight (called once the arena is known, except on the bonus stage).
     void Action();
 

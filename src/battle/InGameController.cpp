@@ -1,17 +1,18 @@
 // The battle round: choose the opponent, build the arena, spawn and release the tops, decide, pay, record.
 #include "battle/InGameController.h"
 #include "battle/CameraMovement.h"
-#include "battle/GameObjectManager.h"
-#include "battle/HandleVibrations.h"
-#include "battle/LevelController.h"
+#include "common/GameObjectManager.h"
+#include "common/HandleVibrations.h"
+#include "common/LevelController.h"
 #include "battle/MapController.h"
-#include "battle/ResourcesLoader.h"
+#include "common/ResourcesLoader.h"
 #include "battle/UICanvasInGame.h"
 #include "battle/UIResult.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Services.h"
 #include "platform/core/Templates.h"
 #include "platform/core/Time.h"
 #include "platform/fracture/MeshFracture.h"
@@ -21,6 +22,7 @@
 #include "state/Config.h"
 #include "state/Data.h"
 #include "state/DataConfig.h"
+#include "common/SkinSelection.h"
 #include "tops/BotMovement.h"
 #include "tops/DrawWing.h"
 #include "tops/EnemyRoster.h"
@@ -31,6 +33,7 @@
 #include <memory>
 
 using engine::GameObject;
+using engine::Services;
 using engine::Time;
 
 namespace {
@@ -46,36 +49,66 @@ ReadyFightTableData::ReadyFightDetail InGameController::readyFightData() const {
     return ReadyFightTableData::ReadyFightDetail{};
 }
 
+std::vector<BotMovement*> InGameController::SpinnerBots() const {
+    std::vector<BotMovement*> out;
+    out.reserve(spinnerBots_.size());
+    for (const auto& b : spinnerBots_)
+        if (b) out.push_back(b.get());
+    return out;
+}
+
+int InGameController::IndexOfBot(const BotMovement* bot) const {
+    for (size_t i = 0; i < spinnerBots_.size(); ++i)
+        if (spinnerBots_[i].get() == bot) return static_cast<int>(i);
+    return -1;
+}
+
+std::vector<GameObject*> InGameController::EnemyTargetPositions() const {
+    std::vector<GameObject*> out;
+    if (stage_)
+        for (engine::Transform* t : stage_->enemyTargetPositions)
+            if (t) out.push_back(&t->gameObject());
+    return out;
+}
+
+bool InGameController::IsFinalBattle() const {
+    if (!levelTable) return false;
+    return levelTable->IsFinalBattle(Quorvane::DataConfig::Get_LevelTableId(), Data::CurrentLevel(), Data::CurrentSubLevel());
+}
+
 void InGameController::Awake() {
-    if (!ThirdPartySDK::instance) {
+    if (!Services::Find<ThirdPartySDK>()) {
         // Opened without the start-up scene: nothing here may run before the services exist.
         engine::SceneManager::LoadScene("LoadingScene");
         return;
     }
-    instance = this;
+    Services::Bind(this);
+    Services::Bind<BattleHost>(this);
+    Services::Bind<BattleFlow>(this);
 }
 
 void InGameController::OnDestroy() {
-    if (instance == this) instance = nullptr;
-    if (Time::timeScale != 1.0f && phase == BattlePhase::Decided) Time::timeScale = 1.0f;
+    Services::Unbind(this);
+    Services::Unbind<BattleHost>(this);
+    Services::Unbind<BattleFlow>(this);
+    if (Time::timeScale != 1.0f && isEnded()) Time::timeScale = 1.0f;
 }
 
 void InGameController::Start() {
-    if (!ThirdPartySDK::instance) return;
+    if (!Services::Find<ThirdPartySDK>()) return;
     started_ = true;
     coinReward = 0;
-    gamePlayMode = GamePlayModeController::instance ? GamePlayModeController::instance->gamePlayMode
-                                                    : GamePlayMode::NORMAL;
-    if (gamePlayMode == GamePlayMode::ENDLESS) {
+    gamePlayMode_ = GamePlayModeController::Current();
+    if (gamePlayMode_ == GamePlayMode::ENDLESS) {
         engine::LogError("endless mode is not available yet; playing a league battle");
-        gamePlayMode = GamePlayMode::NORMAL;
+        gamePlayMode_ = GamePlayMode::NORMAL;
     }
     SetupData_NormalMode();
-    if (GameObject* r = GameObjectManager::UIResult()) uiResult = r->GetComponent<UIResult>();
+    if (GameObject* r = GameObjectManager::UIResult()) uiResult_ = r->GetComponent<UIResult>();
     SetupStage();
     SetupActors_Common();
     SetupActors_NormalMode();
-    SetupVFX(player);
+    SetupVFX(player_.get());
     Ready_NormalMode();
 }
 
@@ -102,70 +135,65 @@ void InGameController::SetupStage() {
         engine::LogError("battle scene has no level table");
         return;
     }
-    subLevelData = levelTable->GetSubLevel(Quorvane::DataConfig::Get_LevelTableId(), Data::CurrentLevel(),
-                                           Data::CurrentSubLevel());
-    std::string arena = subLevelData ? subLevelData->stage : std::string();
+    subLevelData_ = levelTable->GetSubLevel(Quorvane::DataConfig::Get_LevelTableId(), Data::CurrentLevel(),
+                                            Data::CurrentSubLevel());
+    std::string arena = subLevelData_ ? subLevelData_->stage : std::string();
     if (Quorvane::DataConfig::Get_Quorvane_Enable_InfiniteLeague() && Data::CurrentLevel() >= Quorvane::Config::maxLevel &&
         Data::randomMapStage) {
-        stage = MapController::LoadMap(Data::randomMapStage, Data::CurrentLevel());
+        stage_ = MapController::LoadMap(Data::randomMapStage, Data::CurrentLevel());
     } else {
-        stage = MapController::LoadMap(arena, Data::CurrentLevel());
+        stage_ = MapController::LoadMap(arena, Data::CurrentLevel());
     }
 }
 
 void InGameController::SetupActors_Common() {
-    spinnerBots.clear();
-    sparkEffects.clear();
-    player = engine::Instantiate(ResourcesLoader::LoadTopSelected());
-    if (player) engine::SceneContext::InjectGameObject(player);
+    spinnerBots_.clear();
+    sparkEffects_.clear();
+    player_ = engine::Instantiate(ResourcesLoader::LoadTopSelected());
 }
 
 void InGameController::SetupActors_NormalMode() {
     // The VIP challenger's own bot comes with the VIP feature; until then every battle uses the level's bot.
     std::string defaultBot = ResourcesLoader::LoadBot(Data::CurrentBotLevel());
-    const EnemyStatus* status = subLevelData ? &subLevelData->status : nullptr;
+    const EnemyStatus* status = subLevelData_ ? &subLevelData_->status : nullptr;
     if (!status || !status->IsCustom()) {
-        GameObject* b = engine::Instantiate(defaultBot);
-        bot = b;
-        if (b) BotSetup(b);
+        if (GameObject* b = engine::Instantiate(defaultBot)) BotSetup(b);
         return;
     }
     for (const auto& detail : status->enemies) {
-        engine::Transform* parent = stage ? stage->GetEnemySpawnPoint(detail.spawnPointIndex) : nullptr;
+        engine::Transform* parent = stage_ ? stage_->GetEnemySpawnPoint(detail.spawnPointIndex) : nullptr;
         GameObject* b = engine::Instantiate(detail.bot.empty() ? defaultBot : EnemyRoster::Bot(detail), parent);
         if (!b) continue;
         if (parent) b->transform().setLocalPosition({0, 0, 0});
         BotSetup(b);
     }
-    bot = spinnerBots.empty() ? nullptr : &spinnerBots.front()->gameObject();
 }
 
 void InGameController::BotSetup(GameObject* b) {
-    engine::SceneContext::InjectGameObject(b);
-    if (auto* bm = b->GetComponent<BotMovement>()) spinnerBots.push_back(bm);
+    if (auto* bm = b->GetComponent<BotMovement>()) spinnerBots_.emplace_back(bm);
     if (auto* spark = b->GetComponentInChildren<SparkEffectController>(true)) {
         spark->StopSparkEF();
-        sparkEffects.push_back(spark);
+        sparkEffects_.emplace_back(spark);
     }
     if (b->transform().childCount() == 0) return;
     engine::Transform* model = b->transform().GetChild(0);
     if (model->gameObject().name == "Model" && model->childCount() > 0) model = model->GetChild(0);
     if (Data::enableBladeTypeEnemy()) {
-        if (Data::CurrentLevel() + Data::CurrentSubLevel() > 0 && bladeId == -1) bladeId = engine::Random::Range(1, 11);
+        if (Data::CurrentLevel() + Data::CurrentSubLevel() > 0 && bladeId_ == -1) bladeId_ = engine::Random::Range(1, 11);
         // A fixed blade replaces the drawn wing.
         if (auto* dw = b->GetComponent<DrawWing>()) GameObject::Destroy(dw);
         if (auto* wc = b->GetComponent<WingController>()) GameObject::Destroy(wc);
     }
     auto variants = model->children();
     for (size_t i = 0; i < variants.size(); ++i) {
-        if (static_cast<int>(i) + 1 == bladeId) variants[i]->gameObject().SetActive(true);
+        if (static_cast<int>(i) + 1 == bladeId_) variants[i]->gameObject().SetActive(true);
         else GameObject::Destroy(&variants[i]->gameObject());
     }
 }
 
 void InGameController::SetupVFX(GameObject* top) {
     if (!top) return;
-    for (GameObject* vfx : {VFXAura, VFXAuraFollow}) {
+    for (GameObject* vfx : {VFXAura.get(), VFXAuraFollow.get()}) {
         if (!vfx) continue;
         vfx->transform().SetParent(&top->transform(), false);
         vfx->transform().setLocalPosition({0, -0.131f, 0});
@@ -173,26 +201,28 @@ void InGameController::SetupVFX(GameObject* top) {
 }
 
 void InGameController::Ready_NormalMode() {
-    _currentLevel = Data::CurrentLevel() + 1;
-    _currentSubLevel = Data::CurrentSubLevel() + 1;
+    currentLevel_ = Data::CurrentLevel() + 1;
+    currentSubLevel_ = Data::CurrentSubLevel() + 1;
     ShowReady();
     if (Data::IsChallengeStage) {
-        if (ThirdPartySDK::instance)
-            ThirdPartySDK::instance->AnalyticsChallengeStart(Data::CurrentChallengeLevel,
-                                                             levelTable ? levelTable->GetChallengePlayCount(Data::CurrentChallengeLevel) : 0);
+        if (auto* sdk = Services::Find<ThirdPartySDK>())
+            sdk->AnalyticsChallengeStart(Data::CurrentChallengeLevel,
+                                         levelTable ? levelTable->GetChallengePlayCount(Data::CurrentChallengeLevel) : 0);
     } else {
-        std::string topName = ResourcesLoader::selectedTopId ? ResourcesLoader::selectedTopId() : std::string();
-        int level = _currentLevel, sub = _currentSubLevel;
-        Delay(2.0f, [this, level, sub, topName] {
-            if (ThirdPartySDK::instance)
-                ThirdPartySDK::instance->AnalyticsLevelStart(level, sub, levelTable ? levelTable->GetStagePlayCount(level, sub) : 0,
-                                                             Data::CurrentBrushName(), topName);
-        });
+        const SkinSelection* skins = Services::Find<SkinSelection>();
+        StartRoutine(LevelStartAnalytics(currentLevel_, currentSubLevel_, skins ? skins->SelectedTopId() : std::string()));
     }
-    dailyMissionScore = Data::DailyMissionScore();
-    engine::EventLog::Emit("battle_start", {{"league", _currentLevel}, {"battle", _currentSubLevel},
-                                            {"bots", spinnerBots.size()}, {"arena", subLevelData ? subLevelData->stage : std::string()},
+    dailyMissionScore_ = Data::DailyMissionScore();
+    engine::EventLog::Emit("battle_start", {{"league", currentLevel_}, {"battle", currentSubLevel_},
+                                            {"bots", spinnerBots_.size()}, {"arena", subLevelData_ ? subLevelData_->stage : std::string()},
                                             {"botLevel", Data::CurrentBotLevel()}, {"wingLevel", Data::CurrentWingLevel()}});
+}
+
+engine::Routine InGameController::LevelStartAnalytics(int level, int subLevel, std::string topName) {
+    co_await engine::Wait(2.0);
+    if (auto* sdk = Services::Find<ThirdPartySDK>())
+        sdk->AnalyticsLevelStart(level, subLevel, levelTable ? levelTable->GetStagePlayCount(level, subLevel) : 0,
+                                 Data::CurrentBrushName(), topName);
 }
 
 void InGameController::SetFrozen(GameObject* top, bool frozen) {
@@ -201,10 +231,14 @@ void InGameController::SetFrozen(GameObject* top, bool frozen) {
         rb->setConstraints(frozen ? engine::RigidbodyConstraints::FreezePosition : engine::RigidbodyConstraints::None);
 }
 
+void InGameController::FreezeAll(bool frozen) {
+    SetFrozen(player_.get(), frozen);
+    for (BotMovement* b : SpinnerBots()) SetFrozen(&b->gameObject(), frozen);
+}
+
 void InGameController::ShowReady() {
-    phase = BattlePhase::Ready;
-    SetFrozen(player, true);
-    for (BotMovement* b : spinnerBots) SetFrozen(&b->gameObject(), true);
+    phase_ = BattlePhase::Ready;
+    FreezeAll(true);
     if (canvasInGame) canvasInGame->ShowReady();
     if (textReady) {
         textReady->SetActive(true);
@@ -214,25 +248,31 @@ void InGameController::ShowReady() {
         engine::Tween::LocalMove(textReady->transform(), home, 0.5f);
     }
     // The battle camera calls ShowFight when its flight ends; without one the Ready time stands in.
-    if (!CameraMovement::instance) Delay(TableSeconds(readyFightData().ready), [this] { ShowFight(); });
+    if (!CameraMovement::instance) StartRoutine(ShowFightAfter(TableSeconds(readyFightData().ready)));
+}
+
+engine::Routine InGameController::ShowFightAfter(float seconds) {
+    co_await engine::Wait(seconds);
+    ShowFight();
 }
 
 void InGameController::ShowFight() {
-    if (phase != BattlePhase::Ready) return;  // the flight may report twice; the banner plays once
-    phase = BattlePhase::Fight;
-    bool tutorial = false;  // no in-battle tutorial manager exists in this build
-    if (!tutorial) {
-        Delay(1.0f, [this] {
-            SetFrozen(player, false);
-            for (BotMovement* b : spinnerBots) SetFrozen(&b->gameObject(), false);
-        });
-    }
+    if (phase_ != BattlePhase::Ready) return;  // the flight may report twice; the banner plays once
+    phase_ = BattlePhase::Fight;
+    // An in-battle drawing tutorial would release the tops itself; none exists yet, so they go after 1 s.
+    StartRoutine(ReleaseAfter(1.0f));
     if (textReady) textReady->SetActive(false);
-    for (SparkEffectController* s : sparkEffects) s->PlaySparkEF();
-    StartRoutine(FightSequence(tutorial));
+    for (const auto& s : sparkEffects_)
+        if (s) s->PlaySparkEF();
+    StartRoutine(FightSequence());
 }
 
-engine::Routine InGameController::FightSequence(bool tutorial) {
+engine::Routine InGameController::ReleaseAfter(float seconds) {
+    co_await engine::Wait(seconds);
+    FreezeAll(false);
+}
+
+engine::Routine InGameController::FightSequence() {
     auto rf = readyFightData();
     float scaleTime = TableSeconds(rf.fightScale);
     float moveTime = TableSeconds(rf.fightMove);
@@ -250,175 +290,183 @@ engine::Routine InGameController::FightSequence(bool tutorial) {
     }
     co_await engine::Wait(moveTime);
     if (textFight) textFight->SetActive(false);
-    gameStarted = true;
-    if (phase == BattlePhase::Fight) phase = BattlePhase::Live;
-    if (!tutorial && canvasInGame) canvasInGame->GameStart();
+    if (phase_ == BattlePhase::Fight) phase_ = BattlePhase::Live;
+    if (canvasInGame) canvasInGame->GameStart();
     OnStartAction();
 }
 
 void InGameController::Update() {
     if (!started_) return;
-    if (player && Height(player) < kFallHeight) GameLoseNormalMode();
-    if (IsWinNormalMode()) GameWinNormalMode();
+    if (player_ && Height(player_.get()) < kFallHeight) Decide(BattlePhase::Lost);
+    if (IsWinNormalMode()) Decide(BattlePhase::Won);
     if (VFXAura && VFXAura->activeSelf()) VFXAura->transform().setRotation(glm::quat(1, 0, 0, 0));
     if (VFXAuraFollow && VFXAuraFollow->activeSelf()) VFXAuraFollow->transform().setEulerAngles({0, 0, 180});
-    if (gameStarted && !gameCompleted) playTime += Time::deltaTime;
+    if (phase_ == BattlePhase::Live) playTime_ += Time::deltaTime;
 }
 
 bool InGameController::IsWinNormalMode() const {
     if (Data::IsBonusStageAccepted) return false;
-    for (BotMovement* b : spinnerBots)
+    for (BotMovement* b : SpinnerBots())
         if (Height(&b->gameObject()) >= kFallHeight) return false;
     return true;
 }
 
 GameObject* InGameController::GetLastLoseBot() const {
     GameObject* best = nullptr;
-    for (BotMovement* b : spinnerBots)
+    for (BotMovement* b : SpinnerBots())
         if (!best || Height(&b->gameObject()) > Height(best)) best = &b->gameObject();
     return best;
 }
 
+coin_rules::BattleKind InGameController::Kind() const {
+    if (Data::IsChallengeStage) return coin_rules::BattleKind::Challenge;
+    if (Data::IsBonusStageAccepted) return coin_rules::BattleKind::BonusStage;
+    return coin_rules::BattleKind::League;
+}
+
 void InGameController::EmitBattleEnd(bool win) {
-    engine::EventLog::Emit("battle_end", {{"win", win}, {"coins", Data::CoinWin}, {"playTime", playTime},
-                                          {"league", _currentLevel}, {"battle", _currentSubLevel},
+    engine::EventLog::Emit("battle_end", {{"win", win}, {"coins", Data::CoinWin}, {"playTime", playTime_},
+                                          {"league", currentLevel_}, {"battle", currentSubLevel_},
                                           {"revengeMatch", revengeMatch}});
 }
 
-void InGameController::GameLoseNormalMode() {
-    if (gameCompleted) return;
-    gameCompleted = true;
-    phase = BattlePhase::Decided;
-    won = false;
+void InGameController::Decide(BattlePhase outcome) {
+    if (isEnded()) return;  // the loss is checked first, so a fall in the same frame as the last bot's loses
+    phase_ = outcome;
+    const bool win = outcome == BattlePhase::Won;
     OnEndAction();
-    if (Data::IsBonusStageAccepted) Data::CoinWin = coinReward;
-    if (Data::IsChallengeStage) {
-        SaveChallengeResult(false);
-        if (ThirdPartySDK::instance)
-            ThirdPartySDK::instance->AnalyticsChallengeEnd(Data::CurrentChallengeLevel,
-                                                           levelTable ? levelTable->GetChallengePlayCount(Data::CurrentChallengeLevel) : 0, false);
-        dailyMissionScore.TryChallengeCount += 1;
-    } else {
-        SaveStageResult();
-        if (ThirdPartySDK::instance)
-            ThirdPartySDK::instance->AnalyticsLevelEnd(_currentLevel, _currentSubLevel, false, 0, revengeMatch,
-                                                       levelTable ? levelTable->GetStagePlayCount(_currentLevel, _currentSubLevel) : 0,
-                                                       playTime);
-    }
-    EmitBattleEnd(false);
+    RecordResult(win);
+    PayCoins(win);
+    EmitBattleEnd(win);
     revengeMatch = false;
-    LevelController::_RestartLeague(false);
-    if (player)
-        if (auto* pm = player->GetComponent<PlayerMovement>()) pm->speed = 0.0f;
-    for (BotMovement* b : spinnerBots) b->SetTarget(nullptr, true);
-    if (CameraMovement::instance) {
-        CameraMovement::instance->speed = 1.0f;
-        Delay(1.0f, [this] {
-            for (BotMovement* b : spinnerBots) {
-                if (Height(&b->gameObject()) >= 0.0f && CameraMovement::instance) {
-                    CameraMovement::instance->target = &b->transform();
-                    CameraMovement::instance->speed = 0.5f;
-                    break;
-                }
-            }
-        });
+    for (const auto& s : sparkEffects_)
+        if (win && s) s->StopSparkEF();
+    if (win) FinishWin();
+    else FinishLoss();
+    if (player_)
+        if (auto* pm = player_->GetComponent<PlayerMovement>()) pm->speed = 0.0f;
+    for (BotMovement* b : SpinnerBots()) b->SetTarget(nullptr, true);
+    if (win) {
+        dailyMissionScore_.WinBattleCount += 1;
+        if (playTime_ < dailyMissionScore_.BestTime) dailyMissionScore_.BestTime = playTime_;
     }
-    Delay(0.0f, [this] {
-        if (uiResult) uiResult->ShowLose();
-    });
-    Data::DailyMissionScore(dailyMissionScore);
+    Data::DailyMissionScore(dailyMissionScore_);
 }
 
-void InGameController::GameWinNormalMode() {
-    if (gameCompleted) return;
-    gameCompleted = true;
-    phase = BattlePhase::Decided;
-    won = true;
-    OnEndAction();
-    const ChallengeScore::ChallengeStageScore* entry = nullptr;
+void InGameController::RecordResult(bool win) {
     if (Data::IsChallengeStage) {
+        const ChallengeScore::ChallengeStageScore* entry = nullptr;
         for (auto& s : Data::ChallengeScore().stageScores)
             if (s.stageNo == Data::CurrentChallengeLevel) entry = &s;
-        if (entry && entry->isGetInitialReward) SaveChallengeResult(true);
-        if (ThirdPartySDK::instance)
-            ThirdPartySDK::instance->AnalyticsChallengeEnd(Data::CurrentChallengeLevel,
-                                                           levelTable ? levelTable->GetChallengePlayCount(Data::CurrentChallengeLevel) : 0, true);
-        dailyMissionScore.TryChallengeCount += 1;
-    } else {
-        SaveStageResult();
-        if (ThirdPartySDK::instance)
-            ThirdPartySDK::instance->AnalyticsLevelEnd(_currentLevel, _currentSubLevel, true, 3, revengeMatch,
-                                                       levelTable ? levelTable->GetStagePlayCount(_currentLevel, _currentSubLevel) : 0,
-                                                       playTime);
+        // A stage cleared before counts this clear now; a first clear is saved with its payment.
+        if (!win || (entry && entry->isGetInitialReward)) SaveChallengeResult(win);
+        if (auto* sdk = Services::Find<ThirdPartySDK>())
+            sdk->AnalyticsChallengeEnd(Data::CurrentChallengeLevel,
+                                       levelTable ? levelTable->GetChallengePlayCount(Data::CurrentChallengeLevel) : 0, win);
+        dailyMissionScore_.TryChallengeCount += 1;
+        return;
     }
-    bool wasRevenge = revengeMatch;
-    revengeMatch = false;
-    if (!Data::IsEnableUpgrade()) Data::IsEnableUpgrade(true);
-    for (SparkEffectController* s : sparkEffects) s->StopSparkEF();
-
-    // Coins are decided before the slow-motion break so the result screens find them ready.
-    if (Data::IsChallengeStage) {
-        bool rewarded = false;
-        for (auto& s : Data::ChallengeScore().stageScores)
-            if (s.stageNo == Data::CurrentChallengeLevel && s.isGetInitialReward) rewarded = true;
-        Data::CoinWin = Quorvane::Config::challengeCoinWin;
-        if (!rewarded) SaveChallengeResult(true);
-    } else if (Data::IsBonusStageAccepted) {
-        Data::CoinWin = 2 * coinReward;
-    } else {
-        Data::CoinWin = Quorvane::Config::coinWin;
-    }
-    revengeMatch = wasRevenge;
-    EmitBattleEnd(true);
-    revengeMatch = false;
-
-    if (Quorvane::DataConfig::Get_Quorvane_Skip_EnemyBreakProcess() || Data::IsBonusStageAccepted) {
-        showUIWin();
-        Delay(2.0f, [this] {
-            for (BotMovement* b : spinnerBots) b->gameObject().SetActive(false);
-        });
-        LevelController::_NextSubLevel(false);
-    } else {
-        LevelController::_NextSubLevel(false);
-        if (GameObject* last = GetLastLoseBot()) StartRoutine(Explosive(last, [this] { showUIWin(); }));
-        else showUIWin();
-    }
-    if (player)
-        if (auto* pm = player->GetComponent<PlayerMovement>()) pm->speed = 0.0f;
-    for (BotMovement* b : spinnerBots) b->SetTarget(nullptr, true);
-    dailyMissionScore.WinBattleCount += 1;
-    if (playTime < dailyMissionScore.BestTime) dailyMissionScore.BestTime = playTime;
-    Data::DailyMissionScore(dailyMissionScore);
+    SaveStageResult();
+    if (auto* sdk = Services::Find<ThirdPartySDK>())
+        sdk->AnalyticsLevelEnd(currentLevel_, currentSubLevel_, win, win ? 3 : 0, revengeMatch,
+                               levelTable ? levelTable->GetStagePlayCount(currentLevel_, currentSubLevel_) : 0, playTime_);
 }
 
-void InGameController::showUIWin() {
-    if (Data::IsBonusStageAccepted) {
-        Delay(1.0f, [this] { if (uiResult) uiResult->ShowPerfect(); });
+void InGameController::PayCoins(bool win) {
+    const coin_rules::BattleKind kind = Kind();
+    if (!win) {
+        if (auto coins = coin_rules::ForLoss(kind, coinReward)) Data::CoinWin = *coins;
         return;
     }
-    if (!Data::IsChampion() || Data::IsVipChallengerAccepted) {
-        Delay(0.0f, [this] { if (uiResult) uiResult->ShowWin(); });
+    bool taken = false;
+    const ChallengeStageLevelData::InitialReward* reward = nullptr;
+    if (kind == coin_rules::BattleKind::Challenge) {
+        for (auto& s : Data::ChallengeScore().stageScores)
+            if (s.stageNo == Data::CurrentChallengeLevel && s.isGetInitialReward) taken = true;
+        const ChallengeStageLevelData* table = levelTable ? levelTable->ChallengeLevel() : nullptr;
+        if (const auto* level = table ? table->GetChallengeLevel(Data::CurrentChallengeLevel - 1) : nullptr)
+            reward = &level->initialReward;
+    }
+    const coin_rules::Pay pay = coin_rules::ForWin(kind, coinReward, taken, reward, Quorvane::Config::coinWin,
+                                                   Quorvane::Config::challengeCoinWin);
+    Data::CoinWin = pay.coins;
+    if (pay.saveChallengeResult) SaveChallengeResult(true);
+}
+
+void InGameController::FinishLoss() {
+    LevelController::RestartLeague(false);
+    StartRoutine(LossCamera());
+    StartRoutine(ShowResult());
+}
+
+engine::Routine InGameController::LossCamera() {
+    engine::Ref<CameraMovement> cam(CameraMovement::instance);
+    if (!cam) co_return;
+    cam->speed = 1.0f;
+    co_await engine::Wait(1.0);
+    if (!cam) co_return;
+    // Follow a bot still on the table, so the loss shows who won.
+    for (BotMovement* b : SpinnerBots()) {
+        if (Height(&b->gameObject()) >= 0.0f) {
+            cam->target = &b->transform();
+            cam->speed = 0.5f;
+            break;
+        }
+    }
+}
+
+void InGameController::FinishWin() {
+    if (!Data::IsEnableUpgrade()) Data::IsEnableUpgrade(true);
+    if (Quorvane::DataConfig::Get_Quorvane_Skip_EnemyBreakProcess() || Data::IsBonusStageAccepted) {
+        // The result reads the battle just won, so it opens before the position moves on.
+        StartRoutine(ShowResult());
+        StartRoutine(HideBotsAfter(2.0f));
+        LevelController::NextSubLevel(false);
         return;
+    }
+    LevelController::NextSubLevel(false);
+    if (GameObject* last = GetLastLoseBot()) StartRoutine(BreakThenShowResult(last));
+    else StartRoutine(ShowResult());
+}
+
+engine::Routine InGameController::HideBotsAfter(float seconds) {
+    co_await engine::Wait(seconds);
+    for (BotMovement* b : SpinnerBots()) b->gameObject().SetActive(false);
+}
+
+engine::Routine InGameController::ShowResult() {
+    if (!Won()) {
+        co_await engine::Wait(0.0);
+        if (uiResult_) uiResult_->ShowLose();
+        co_return;
+    }
+    if (Data::IsBonusStageAccepted) {
+        co_await engine::Wait(1.0);
+        if (uiResult_) uiResult_->ShowPerfect();
+        co_return;
+    }
+    if (!Data::IsChampion() || Data::IsVipChallengerAccepted) {
+        co_await engine::Wait(0.0);
+        if (uiResult_) uiResult_->ShowWin();
+        co_return;
     }
     if (VFXChampion) {
         VFXChampion->SetActive(true);
-        if (player) VFXChampion->transform().setPosition(player->transform().position());
+        if (player_) VFXChampion->transform().setPosition(player_->transform().position());
     }
-    Delay(0.5f, [this] {
-        if (uiResult) uiResult->ShowChampion();
-        Delay(3.5f, [] {
-            if (Data::CurrentLevel() == 2 && Data::CurrentSubLevel() == 3)
-                engine::EventLog::Emit("app_review_prompt", nlohmann::json::object());
-        });
-    });
+    co_await engine::Wait(0.5);
+    if (uiResult_) uiResult_->ShowChampion();
+    co_await engine::Wait(3.5);
+    if (Data::CurrentLevel() == 2 && Data::CurrentSubLevel() == 3)
+        engine::EventLog::Emit("app_review_prompt", nlohmann::json::object());
 }
 
-engine::Routine InGameController::Explosive(GameObject* target, std::function<void()> callback) {
-    engine::Ref<GameObject> ref(target);
+engine::Routine InGameController::BreakThenShowResult(engine::Ref<GameObject> target) {
     if (GameObject* panel = GameObjectManager::DrawLine()) panel->SetActive(false);
     // Shared: the camera may report after this routine has given up waiting and ended.
     auto arrived = std::make_shared<bool>(false);
-    if (CameraMovement::instance) CameraMovement::instance->lookAtObject(&target->transform(), [arrived] { *arrived = true; });
+    if (CameraMovement* camera = CameraMovement::instance)
+        camera->lookAtObject(&target->transform(), [arrived] { *arrived = true; });
     else *arrived = true;
     // The camera reports arrival once; should it never come (a target it cannot reach), the break
     // must still happen, or the win screen would never open.
@@ -426,39 +474,42 @@ engine::Routine InGameController::Explosive(GameObject* target, std::function<vo
     // Only trivially destructible captures inside a co_await operand: this compiler destroys such
     // temporaries twice when they own something.
     const bool* hasArrived = arrived.get();
-    co_await engine::Until([hasArrived, ref, giveUpAt] { return *hasArrived || !ref || Time::time >= giveUpAt; });
-    if (!ref) { callback(); co_return; }
-    if (auto* rb = ref->GetComponent<engine::Rigidbody>()) {
-        rb->setConstraints(engine::RigidbodyConstraints::FreezeAll);
-        rb->setVelocity({0, 0, 0});
-        rb->setAngularVelocity({0, 0, 0});
+    const engine::Ref<GameObject>* targetRef = &target;
+    co_await engine::Until([hasArrived, targetRef, giveUpAt] { return *hasArrived || !*targetRef || Time::time >= giveUpAt; });
+    if (target) {
+        if (auto* rb = target->GetComponent<engine::Rigidbody>()) {
+            rb->setConstraints(engine::RigidbodyConstraints::FreezeAll);
+            rb->setVelocity({0, 0, 0});
+            rb->setAngularVelocity({0, 0, 0});
+        }
+        GameObject* broken = GameObject::Create("Broken", &target->transform());
+        engine::Ref<GameObject> brokenRef(broken);
+        auto* fracture = target->GetComponentInChildren<engine::MeshFracture>(true);
+        if (!fracture) fracture = GameObject::Create("Fracture", &target->transform())->AddComponent<engine::MeshFracture>();
+        fracture->Fracture(&broken->transform());
+        for (int frames = 0; frames < 600 && brokenRef && brokenRef->transform().childCount() == 0; ++frames)
+            co_await engine::NextFrame();
+        if (target) {
+            for (const char* wing : {"Wing Right", "Wing Left"})
+                if (engine::Transform* w = target->transform().Find(wing)) w->gameObject().SetActive(false);
+        }
+        HandleVibrations::StartVibration(0.125f, 0.375f);
+        engine::EventLog::Emit("bot_broken", {{"bot", target ? target->name : std::string()}});
+        Time::timeScale = 0.35f;
+        co_await engine::Wait(1.0);
+        Time::timeScale = 1.0f;
     }
-    GameObject* broken = GameObject::Create("Broken", &ref->transform());
-    engine::Ref<GameObject> brokenRef(broken);
-    auto* fracture = ref->GetComponentInChildren<engine::MeshFracture>(true);
-    if (!fracture) fracture = GameObject::Create("Fracture", &ref->transform())->AddComponent<engine::MeshFracture>();
-    fracture->Fracture(&broken->transform());
-    for (int frames = 0; frames < 600 && brokenRef && brokenRef->transform().childCount() == 0; ++frames)
-        co_await engine::NextFrame();
-    if (ref) {
-        for (const char* wing : {"Wing Right", "Wing Left"})
-            if (engine::Transform* w = ref->transform().Find(wing)) w->gameObject().SetActive(false);
-    }
-    HandleVibrations::StartVibration(0.125f, 0.375f);
-    engine::EventLog::Emit("bot_broken", {{"bot", ref ? ref->name : std::string()}});
-    Time::timeScale = 0.35f;
-    co_await engine::Wait(1.0);
-    Time::timeScale = 1.0f;
-    callback();
+    // ShowResult begins with its own wait, so the win screen opens as it always does.
+    co_await ShowResult();
 }
 
 void InGameController::SaveStageResult() {
     ::StageScore& score = Data::StageScore();
     StageScore::StageDetailScore* entry = nullptr;
     for (auto& s : score.stageScores)
-        if (s.league == _currentLevel && s.battle == _currentSubLevel) entry = &s;
+        if (s.league == currentLevel_ && s.battle == currentSubLevel_) entry = &s;
     if (!entry) {
-        score.stageScores.push_back({_currentLevel, _currentSubLevel, 0});
+        score.stageScores.push_back({currentLevel_, currentSubLevel_, 0});
         entry = &score.stageScores.back();
     }
     entry->playCount += 1;
@@ -476,19 +527,14 @@ void InGameController::SaveChallengeResult(bool win) {
     }
     entry->playCount += 1;
     if (win) {
-        entry->bestTime = entry->bestTime == -1.0f ? playTime : std::min(entry->bestTime, playTime);
+        entry->bestTime = entry->bestTime == -1.0f ? playTime_ : std::min(entry->bestTime, playTime_);
         entry->isGetInitialReward = true;
     }
     entry->isShowAds = false;
     Data::ChallengeScore(score);
 }
 
-void InGameController::TimeUp() {
-    isTimeOver = true;
-    GameLoseNormalMode();
-}
-
-void InGameController::Tut_DrawFontDone() {}
+void InGameController::TimeUp() { Decide(BattlePhase::TimeOver); }
 
 void InGameController::SetActiveVFXAura(bool active) {
     if (VFXAura) VFXAura->SetActive(active);
@@ -502,13 +548,4 @@ void InGameController::RevertBattle() {
     revengeMatch = true;
     Data::CurrentSubLevel(Data::PreviousSubLevel);
     Data::IsNewGame(false);
-}
-
-void InGameController::Delay(float seconds, std::function<void()> action) {
-    StartRoutine(DelayRoutine(seconds, std::move(action)));
-}
-
-engine::Routine InGameController::DelayRoutine(float seconds, std::function<void()> action) {
-    co_await engine::Wait(seconds);
-    action();
 }

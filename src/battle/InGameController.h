@@ -1,12 +1,14 @@
 // The driver of the battle scene: set-up, Ready and Fight, ring-out checks, win or loss, rewards, records.
 #pragma once
-#include "battle/GamePlayModeController.h"
+#include "battle/BattleFlow.h"
+#include "battle/CoinRules.h"
+#include "common/GamePlayModeController.h"
 #include "platform/core/EventBus.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
 #include "state/LevelTable.h"
 #include "state/Records.h"
-#include <functional>
+#include "tops/BattleHost.h"
 #include <string>
 #include <vector>
 
@@ -15,75 +17,73 @@ class MapController;
 class SparkEffectController;
 class UICanvasInGame;
 class UIResult;
-namespace engine { class Text; }
 
-// Where a battle stands; the controller's two flags follow from it.
-enum class BattlePhase { Setup, Ready, Fight, Live, Decided };
+// Where a battle stands: the one source of every "started", "ended", "won" and "time over" question.
+enum class BattlePhase { Setup, Ready, Fight, Live, Won, Lost, TimeOver };
 
-class InGameController : public engine::Component {
+class InGameController : public engine::Component, public BattleHost, public BattleFlow {
 public:
-    static inline InGameController* instance = nullptr;
-    static inline bool revengeMatch = false;
+    static inline bool revengeMatch = false;  // the next battle is the rematch of a lost one
 
     // Scene references, wired by the scene builder.
-    engine::GameObject* VFXChampion = nullptr;   // effect shown when the league is won
-    engine::GameObject* VFXAura = nullptr;
-    engine::GameObject* VFXAuraFollow = nullptr;
-    engine::GameObject* textReady = nullptr;
-    engine::GameObject* textFight = nullptr;
+    engine::Ref<engine::GameObject> VFXChampion;  // effect shown when the league is won
+    engine::Ref<engine::GameObject> VFXAura;
+    engine::Ref<engine::GameObject> VFXAuraFollow;
+    engine::Ref<engine::GameObject> textReady;
+    engine::Ref<engine::GameObject> textFight;
+    engine::Ref<UICanvasInGame> canvasInGame;
+    // Owned by the scene's table holder on the same object, so they live exactly as long as we do.
     LevelTable* levelTable = nullptr;
     ReadyFightTableManager* readyFightTableManager = nullptr;
-    UICanvasInGame* canvasInGame = nullptr;
 
-    std::vector<BotMovement*> spinnerBots;
-    std::vector<SparkEffectController*> sparkEffects;
-    MapController* stage = nullptr;
-    ::DailyMissionScore dailyMissionScore;
-    UIResult* uiResult = nullptr;
-    bool gameCompleted = false;
-    bool gameStarted = false;
-    float playTime = 0.0f;
-    int _currentLevel = 0;
-    int _currentSubLevel = 0;
-    int bladeId = -1;
-    int coinReward = 0;
-    const LeagueData::SubLevelData* subLevelData = nullptr;
-    engine::GameObject* player = nullptr;
-    engine::GameObject* bot = nullptr;
-    bool isTimeOver = false;
-    engine::Event<> OnStartAction;
-    engine::Event<> OnEndAction;
-    GamePlayMode gamePlayMode = GamePlayMode::NORMAL;
-    BattlePhase phase = BattlePhase::Setup;
-    bool won = false;
+    int coinReward = 0;  // coins gathered on the bonus stage
 
-    bool IsStart() const { return gameStarted; }
-    bool isEnded() const { return gameCompleted; }
-    MapController* Stage() const { return stage; }
-    const std::vector<BotMovement*>& SpinnerBots() const { return spinnerBots; }
-    LevelTable* GetLevelTable() const { return levelTable; }
+    BattlePhase Phase() const { return phase_; }
+    bool IsStart() const override { return phase_ >= BattlePhase::Live; }
+    bool isEnded() const override { return phase_ >= BattlePhase::Won; }
+    bool Won() const { return phase_ == BattlePhase::Won; }
+    bool IsTimeOver() const { return phase_ == BattlePhase::TimeOver; }
+    float PlayTime() const { return playTime_; }
+    GamePlayMode Mode() const { return gamePlayMode_; }
+    engine::GameObject* Player() const { return player_.get(); }
+    // The live bots, in spawn order.
+    std::vector<BotMovement*> SpinnerBots() const;
     ReadyFightTableData::ReadyFightDetail readyFightData() const;
+
+    // BattleHost: what the tops read.
+    bool IsEndlessMode() const override { return gamePlayMode_ == GamePlayMode::ENDLESS; }
+    int IndexOfBot(const BotMovement* bot) const override;
+    std::vector<engine::GameObject*> EnemyTargetPositions() const override;
+    const LeagueData::SubLevelData* SubLevel() const override { return subLevelData_; }
+    bool IsFinalBattle() const override;
+
+    // BattleFlow: what the camera and the battle display ask.
+    MapController* Stage() const override { return stage_.get(); }
+    int ReadyMs() const override { return readyFightData().ready; }
+    void ShowFight() override;
+    engine::Transform* PlayerTop() const override { return player_ ? &player_->transform() : nullptr; }
+    void TimeUp() override;
 
     void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
 
-    void ShowFight();
-    void TimeUp();
-    void Tut_DrawFontDone();
+    void Tut_DrawFontDone() {}
     void SetActiveVFXAura(bool active);
     void BackToTop();
     void Continue();
     void Claim() { BackToTop(); }
     void RevertBattle();
-    void Delay(float seconds, std::function<void()> action);
 
     // Durations of the Fight banner from a table value in ms; values below 101 become 0.1 s.
     static float TableSeconds(int milliseconds);
     // The bot left standing highest (earlier on a tie); null when none.
     engine::GameObject* GetLastLoseBot() const;
     bool IsWinNormalMode() const;
+
+    engine::Event<> OnStartAction;
+    engine::Event<> OnEndAction;
 
 private:
     void SetupData_NormalMode();
@@ -94,16 +94,41 @@ private:
     void SetupVFX(engine::GameObject* top);
     void Ready_NormalMode();
     void ShowReady();
-    void GameLoseNormalMode();
-    void GameWinNormalMode();
-    void showUIWin();
+    void SetFrozen(engine::GameObject* top, bool frozen);
+    void FreezeAll(bool frozen);
+
+    // Win and loss share one path; the outcome's own steps follow it.
+    void Decide(BattlePhase outcome);
+    void RecordResult(bool win);
+    void PayCoins(bool win);
+    void FinishWin();
+    void FinishLoss();
+    void EmitBattleEnd(bool win);
+    coin_rules::BattleKind Kind() const;
     void SaveStageResult();
     void SaveChallengeResult(bool win);
-    void SetFrozen(engine::GameObject* top, bool frozen);
-    engine::Routine FightSequence(bool tutorial);
-    engine::Routine Explosive(engine::GameObject* target, std::function<void()> callback);
-    engine::Routine DelayRoutine(float seconds, std::function<void()> action);
-    void EmitBattleEnd(bool win);
 
-    bool started_ = false;  // set-up ran (the facade was there)
+    engine::Routine LevelStartAnalytics(int level, int subLevel, std::string topName);
+    engine::Routine ShowFightAfter(float seconds);
+    engine::Routine ReleaseAfter(float seconds);
+    engine::Routine FightSequence();
+    engine::Routine LossCamera();
+    engine::Routine ShowResult();
+    engine::Routine HideBotsAfter(float seconds);
+    engine::Routine BreakThenShowResult(engine::Ref<engine::GameObject> target);
+
+    BattlePhase phase_ = BattlePhase::Setup;
+    GamePlayMode gamePlayMode_ = GamePlayMode::NORMAL;
+    ::DailyMissionScore dailyMissionScore_;
+    std::vector<engine::Ref<BotMovement>> spinnerBots_;
+    std::vector<engine::Ref<SparkEffectController>> sparkEffects_;
+    engine::Ref<MapController> stage_;
+    engine::Ref<UIResult> uiResult_;
+    engine::Ref<engine::GameObject> player_;
+    const LeagueData::SubLevelData* subLevelData_ = nullptr;  // a row of levelTable
+    float playTime_ = 0.0f;
+    int currentLevel_ = 0;     // 1-based league of this battle
+    int currentSubLevel_ = 0;  // 1-based battle of this league
+    int bladeId_ = -1;
+    bool started_ = false;     // set-up ran (the facade was there)
 };

@@ -3,7 +3,7 @@
 #include "battle/CameraMovement.h"
 #include "battle/ArenaTemplates.h"
 #include "battle/InGameController.h"
-#include "battle/InGameSoundManager.h"
+#include "common/InGameSoundManager.h"
 #include "battle/UICanvasInGame.h"
 #include "battle/UIResult.h"
 #include "platform/core/SceneManager.h"
@@ -11,6 +11,7 @@
 #include "platform/render/Light.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Factory.h"
+#include "platform/core/Services.h"
 #include "services/ThirdPartySDK.h"
 #include "tops/DrawLinePanel.h"
 #include "tops/SpinnerGeneral.h"
@@ -37,7 +38,7 @@ engine::GameObject* MakeBanner(engine::Transform* canvas, const std::string& nam
 }
 
 void BuildInGame() {
-    if (!ThirdPartySDK::instance) {
+    if (!engine::Services::Find<ThirdPartySDK>()) {
         // Opened without start-up: go through the loading scene first.
         engine::SceneManager::LoadScene("LoadingScene");
         return;
@@ -72,8 +73,7 @@ void BuildInGame() {
     controller->canvasInGame = hud;
     controller->textReady = ready;
     controller->textFight = fight;
-    engine::SceneContext::Bind<InGameController>(controller);
-    engine::SceneContext::Bind<LevelTable>(&tables->levelTable);
+    engine::Services::Bind<LevelTable>(&tables->levelTable);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Arena instance: loading with decorations, point lookups, the on-table flag and the bonus-stage fit.
 #include "battle/MapController.h"
 #include "battle/CameraMovement.h"
-#include "battle/ResourcesLoader.h"
+#include "common/ResourcesLoader.h"
 #include "battle/TopBody.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

@@ -1,12 +1,13 @@
 // In-game canvas: level label, bonus clock, rock counter and the special-blade offer.
 #include "battle/UICanvasInGame.h"
-#include "battle/BattleLink.h"
-#include "battle/Global.h"
-#include "battle/InGameController.h"
+#include "battle/BattleFlow.h"
+#include "common/Global.h"
 #include "battle/UILevel.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Factory.h"
+#include "platform/core/Services.h"
+#include "services/RewardedVideo.h"
 #include "services/ThirdPartySDK.h"
 #include "state/Data.h"
 #include "state/DataConfig.h"
@@ -37,7 +38,7 @@ std::string UICanvasInGame::ClockText(float seconds) {
 }
 
 void UICanvasInGame::Awake() {
-    if (!ThirdPartySDK::instance) return;
+    if (!engine::Services::Find<ThirdPartySDK>()) return;
     live_ = true;
     if (UITextRockCount && !TextRockCount) TextRockCount = UITextRockCount->GetComponentInChildren<ui::Text>(true);
     if (UITextTime && !TextTimeLabel && UITextTime->transform().childCount() > 0)
@@ -51,7 +52,6 @@ void UICanvasInGame::Awake() {
 }
 
 void UICanvasInGame::Start() {
-    if (!gameController) gameController = InGameController::instance;
     if (!live_ || !Data::IsBonusStageAccepted) return;
     remainingTime = static_cast<float>(Quorvane::DataConfig::Get_Quorvane_BonusStage_Time());
     if (TextTimeLabel) TextTimeLabel->text = ClockText(remainingTime);
@@ -62,7 +62,8 @@ void UICanvasInGame::Start() {
 void UICanvasInGame::Update() {
     // Only the bonus stage has a clock; a league battle has no time limit.
     if (!gameStarted || !TextTimeLabel || !Data::IsBonusStageAccepted) return;
-    bool ended = BattleLink::isEnded && BattleLink::isEnded();
+    const BattleFlow* battle = engine::Services::Require<BattleFlow>();
+    bool ended = battle && battle->isEnded();
     if (remainingTime > 0.0f && !ended) {
         remainingTime -= engine::Time::deltaTime;
         if (remainingTime <= 0.0f) {
@@ -87,7 +88,7 @@ void UICanvasInGame::setTextRockCount(const std::string& text) {
 }
 
 void UICanvasInGame::TimeUp() {
-    if (BattleLink::TimeUp) BattleLink::TimeUp();
+    if (auto* battle = engine::Services::Require<BattleFlow>()) battle->TimeUp();
 }
 
 void UICanvasInGame::ShowReady() {
@@ -105,8 +106,14 @@ void UICanvasInGame::specialBladeClick() {
     if (!buttonSpecialBlade || !buttonSpecialBlade->interactable) return;
     engine::Time::timeScale = 0.0f;
     buttonSpecialBlade->interactable = false;
-    if (showRewardedAd) showRewardedAd([this](bool completed) { OnAdsClosed(completed); });
-    else OnAdsClosed(false);
+    if (auto* ads = engine::Services::Require<RewardedVideo>()) {
+        engine::Ref<UICanvasInGame> self(this);
+        ads->ShowRewardedAd([self](bool completed) {
+            if (self) self->OnAdsClosed(completed);
+        });
+    } else {
+        OnAdsClosed(false);
+    }
 }
 
 void UICanvasInGame::OnAdsClosed(bool completed) {
@@ -118,7 +125,7 @@ void UICanvasInGame::OnAdsClosed(bool completed) {
     Data::IsSpecialBlade = true;
     Data::CurrBrushConfig = Data::DefaultBrushConfig;
     if (std::optional<WingData> wing = WingData::LoadData(kSpecialWing)) Data::WingPoints = wing->listPoints;
-    if (onSpecialBladeGranted) onSpecialBladeGranted();
+    if (auto* sdk = engine::Services::Find<ThirdPartySDK>()) sdk->AnalyticsLogEventDadPlayReward("special_blade_activate");
     Global::ReloadScene();
 }
 

@@ -6,7 +6,6 @@
 
 namespace engine::ui { class Text; class Button; }
 class UILevel;
-class InGameController;
 
 class UICanvasInGame : public engine::Component {
 public:
@@ -17,16 +16,8 @@ public:
     engine::ui::Text* TextRockCount = nullptr;
     engine::ui::Button* buttonSpecialBlade = nullptr;
     UILevel* UITextLevel = nullptr;
-    InGameController* gameController = nullptr;
     float remainingTime = 20.0f;
     bool gameStarted = false;
-
-    // The rewarded advert behind the special-blade offer; until the advert service exists the
-    // offer reports "not completed" at once and the battle goes on.
-    static inline std::function<void(std::function<void(bool)>)> showRewardedAd;
-    // What else a completed offer does before the battle restarts (the reward analytics event);
-    // empty until analytics exist.
-    static inline std::function<void()> onSpecialBladeGranted;
 
     // Whether the pre-battle offer is shown for a start stage ("league-battle", 1-based) and the
     // player's 0-based position.

@@ -1,6 +1,6 @@
 // Level label texts.
 #include "battle/UILevel.h"
-#include "battle/GamePlayModeController.h"
+#include "common/GamePlayModeController.h"
 #include "battle/InGameController.h"
 #include "platform/ui/Graphics.h"
 #include "state/Data.h"
@@ -22,8 +22,8 @@ std::string UILevel::LevelText(bool challenge, int challengeLevel, bool bonusSta
 }
 
 void UILevel::SetTextLevel() {
-    bool endless = InGameController::instance && GamePlayModeController::instance &&
-                   GamePlayModeController::instance->gamePlayMode == GamePlayMode::ENDLESS;
+    bool endless = engine::Services::Find<InGameController>() &&
+                   GamePlayModeController::Current() == GamePlayMode::ENDLESS;
     std::string text = LevelText(Data::IsChallengeStage, Data::CurrentChallengeLevel, Data::IsBonusStageAccepted,
                                  Data::CurrentLevel(), endless, Data::CurrentLevelEndlessMode);
     if (TextLevel) TextLevel->text = text;

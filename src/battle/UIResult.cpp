@@ -1,9 +1,10 @@
 // Result host, and the plain result panels that stand in until the full result screens exist.
 #include "battle/UIResult.h"
-#include "battle/GameObjectManager.h"
-#include "battle/Global.h"
+#include "common/GameObjectManager.h"
+#include "common/Global.h"
 #include "battle/InGameController.h"
-#include "battle/LevelController.h"
+#include "platform/core/Services.h"
+#include "common/LevelController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Templates.h"
 #include "platform/ui/Factory.h"
@@ -12,23 +13,24 @@
 namespace ui = engine::ui;
 
 namespace {
+InGameController* Battle() { return engine::Services::Find<InGameController>(); }
 
 enum class Outcome { Win, Champion, Perfect, Lose };
 
 // Coins of a lost battle are only paid when the bonus-stage clock ran out with coins gathered.
 bool LossPays() {
-    return InGameController::instance && InGameController::instance->isTimeOver && Data::CoinWin > 0;
+    return Battle() && Battle()->IsTimeOver() && Data::CoinWin > 0;
 }
 
 void LeaveWithCoins(bool pay) {
     if (pay) Data::CurrentCoin(Data::CurrentCoin() + Data::CoinWin);
-    if (InGameController::instance) InGameController::instance->Claim();
+    if (InGameController* battle = Battle()) battle->Claim();
     else Global::LoadScene(LevelController::topScene);
 }
 
 engine::GameObject* BuildPanel(engine::Transform* parent, const std::string& name, Outcome outcome) {
     bool lost = outcome == Outcome::Lose;
-    bool timeOver = lost && InGameController::instance && InGameController::instance->isTimeOver;
+    bool timeOver = lost && Battle() && Battle()->IsTimeOver();
     const char* title = outcome == Outcome::Champion ? "Champion!"
                         : outcome == Outcome::Perfect ? "Perfect!"
                         : lost ? (timeOver ? "Time over" : "You lose")

@@ -1,6 +1,6 @@
 // The start-up scene: creates the surviving services and opens the top scene.
 #include "frontend/Scenes.h"
-#include "battle/GamePlayModeController.h"
+#include "common/GamePlayModeController.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"

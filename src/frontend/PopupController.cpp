@@ -2,14 +2,21 @@
 #include "frontend/PopupController.h"
 #include "frontend/TopSceneController.h"
 #include "platform/core/Log.h"
-#include "progression/FeatureHooks.h"
+#include "frontend/MenuFeatures.h"
+#include "platform/core/Services.h"
 #include "progression/LastLeaguePopup.h"
 #include "state/Data.h"
 #include "state/DataConfig.h"
 
 namespace {
 // A popup whose feature has not plugged in is never due.
-bool Due(const FeatureHooks::Popup& p) { return p.due && p.open && p.due(); }
+template <class Popup> bool Due() {
+    const Popup* p = engine::Services::Find<Popup>();
+    return p && p->Due();
+}
+template <class Popup> void Open() {
+    if (auto* p = engine::Services::Find<Popup>()) p->Open();
+}
 }  // namespace
 
 void PopupController::OnEnable() {
@@ -34,43 +41,43 @@ engine::Routine PopupController::StartUp() {
     CallPopup();
 }
 
-bool PopupController::_IsChallengeStage() const {
+bool PopupController::IsChallengeStageDue() const {
     return Quorvane::DataConfig::Get_EnableChallengeStage() && Quorvane::DataConfig::Get_EnableChallengeStagePopup() &&
-           Due(FeatureHooks::challengeStageReleased);
+           Due<ChallengeStageReleasedPopup>();
 }
 
-bool PopupController::_IsClearDailyMission() const {
+bool PopupController::IsClearDailyMissionDue() const {
     if (Data::IsChampion() || !Quorvane::DataConfig::Get_EnableDailyMission() || !Quorvane::DataConfig::Get_EnableDailyMissionPopup())
         return false;
-    return Due(FeatureHooks::dailyMissionCleared);
+    return Due<DailyMissionClearedPopup>();
 }
 
-bool PopupController::_IsNextDayDailyMission() const {
+bool PopupController::IsNextDayDailyMissionDue() const {
     if (Data::IsChampion() || !Quorvane::DataConfig::Get_EnableDailyMission() || !Quorvane::DataConfig::Get_EnableDailyMissionPopup())
         return false;
-    return Data::CheckDailyMissionDay() < Data::DailyMissionDay() && Due(FeatureHooks::dailyMissionNewDay);
+    return Data::CheckDailyMissionDay() < Data::DailyMissionDay() && Due<DailyMissionNewDayPopup>();
 }
 
-bool PopupController::_IsCanBuySkin() const {
+bool PopupController::IsCanBuySkinDue() const {
     if (Data::IsChampion() || !Quorvane::DataConfig::Get_EnableStorePopup()) return false;
-    return Due(FeatureHooks::skinAffordable);
+    return Due<SkinAffordablePopup>();
 }
 
 std::string PopupController::CallPopup() {
     std::string opened;
-    if (_IsChallengeStage()) {
-        FeatureHooks::challengeStageReleased.open();
+    if (IsChallengeStageDue()) {
+        Open<ChallengeStageReleasedPopup>();
         Data::ReleasedChallengeStageNo(Data::ReleasedChallengeStageNo() + 1);
         opened = "challengeStage";
-    } else if (_IsClearDailyMission()) {
-        FeatureHooks::dailyMissionCleared.open();
+    } else if (IsClearDailyMissionDue()) {
+        Open<DailyMissionClearedPopup>();
         opened = "dailyMissionCleared";
-    } else if (_IsNextDayDailyMission()) {
-        FeatureHooks::dailyMissionNewDay.open();
+    } else if (IsNextDayDailyMissionDue()) {
+        Open<DailyMissionNewDayPopup>();
         Data::CheckDailyMissionDay(Data::DailyMissionDay());
         opened = "dailyMissionNewDay";
-    } else if (_IsCanBuySkin()) {
-        FeatureHooks::skinAffordable.open();
+    } else if (IsCanBuySkinDue()) {
+        Open<SkinAffordablePopup>();
         opened = "skinAffordable";
     }
     if (!opened.empty()) engine::EventLog::Emit("popup", {{"name", opened}});

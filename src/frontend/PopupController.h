@@ -19,10 +19,10 @@ public:
     // Opens the first popup whose condition holds; returns its name ("" when none was due).
     std::string CallPopup();
 
-    bool _IsChallengeStage() const;
-    bool _IsClearDailyMission() const;
-    bool _IsNextDayDailyMission() const;
-    bool _IsCanBuySkin() const;
+    bool IsChallengeStageDue() const;
+    bool IsClearDailyMissionDue() const;
+    bool IsNextDayDailyMissionDue() const;
+    bool IsCanBuySkinDue() const;
 
 private:
     engine::Routine StartUp();

@@ -13,6 +13,7 @@
 #include "progression/BracketBuilder.h"
 #include "progression/LastLeaguePopup.h"
 #include "progression/UICoin.h"
+#include "platform/core/Services.h"
 #include "services/ThirdPartySDK.h"
 #include "state/LevelTable.h"
 #include "tops/DrawLine.h"
@@ -31,7 +32,7 @@ LevelTable& SceneLevelTable() {
 }
 
 void BuildTopScene() {
-    if (!ThirdPartySDK::instance) {
+    if (!engine::Services::Find<ThirdPartySDK>()) {
         engine::SceneManager::LoadScene("LoadingScene");
         return;
     }

@@ -1,13 +1,14 @@
 // The menu scene's conductor and the end-of-league sequence: chests, VIP offer, bonus offer, next league.
 #include "frontend/TopSceneController.h"
-#include "battle/GamePlayModeController.h"
-#include "battle/Global.h"
-#include "battle/LevelController.h"
+#include "common/GamePlayModeController.h"
+#include "common/Global.h"
+#include "common/LevelController.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Templates.h"
-#include "progression/FeatureHooks.h"
+#include "frontend/MenuFeatures.h"
 #include "progression/UIReward.h"
+#include "platform/core/Services.h"
 #include "services/ThirdPartySDK.h"
 #include "state/Config.h"
 #include "state/Data.h"
@@ -16,12 +17,12 @@
 #include "tops/DrawLine.h"
 
 void TopSceneController::Awake() {
-    if (!ThirdPartySDK::instance) {
+    if (!engine::Services::Find<ThirdPartySDK>()) {
         redirected_ = true;
         engine::SceneManager::LoadScene("LoadingScene");
         return;
     }
-    instance = this;
+    engine::Services::Bind<LeagueEndSequence>(this);
     Data::AdStartStage = ParseAdStartStage(Quorvane::DataConfig::Get_Quorvane_AdStartStage(), Data::AdStartStage);
     Data::randomMapStage = nullptr;
 }
@@ -31,12 +32,12 @@ void TopSceneController::Start() {
     if (engine::SceneManager::ActiveSceneName() != "MakingVideoScene") Data::WingPoints.reset();
     Data::IsVipChallengerAccepted = false;
     Data::IsBonusStageAccepted = false;
-    if (GamePlayModeController::instance) GamePlayModeController::instance->gamePlayMode = GamePlayMode::NORMAL;
+    if (auto* mode = engine::Services::Find<GamePlayModeController>()) mode->gamePlayMode = GamePlayMode::NORMAL;
     // The endless-mode entry and its popups join here once that mode exists.
 }
 
 void TopSceneController::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    engine::Services::Unbind<LeagueEndSequence>(this);
 }
 
 std::array<int, 2> TopSceneController::ParseAdStartStage(const std::string& text, std::array<int, 2> previous) {
@@ -68,7 +69,7 @@ void TopSceneController::StartGame() {
     starting_ = true;
     Global::PlayButtonClick();
     SpendBrushUse();
-    if (GamePlayModeController::instance) GamePlayModeController::instance->gamePlayMode = GamePlayMode::NORMAL;
+    if (auto* mode = engine::Services::Find<GamePlayModeController>()) mode->gamePlayMode = GamePlayMode::NORMAL;
     engine::SceneManager::LoadScene("InGame");
 }
 
@@ -111,7 +112,8 @@ void TopSceneController::TounamentMoveCompleted() {
         Data::CanCheckShowVipChallenger = false;
         int interval = Quorvane::DataConfig::Get_Quorvane_VipChallengerInterval();
         // Without a store that still has a challenger skin to win, the offer is not due.
-        bool skinLeft = FeatureHooks::challengerSkinLeft && FeatureHooks::challengerSkinLeft();
+        const ChallengerSkinStock* stock = engine::Services::Find<ChallengerSkinStock>();
+        bool skinLeft = stock && stock->SkinLeft();
         if (interval > 0 && league % interval == 0 && skinLeft && engine::Templates::Exists(VipChallengerGroupPrefab)) {
             step("vip_challenger");
             engine::Instantiate(VipChallengerGroupPrefab, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
@@ -129,7 +131,7 @@ void TopSceneController::TounamentMoveCompleted() {
     }
     if (league != Quorvane::Config::maxLevel || Quorvane::DataConfig::Get_Quorvane_Enable_InfiniteLeague()) {
         step("next_league");
-        LevelController::_NextLevel(true);
+        LevelController::NextLevel(true);
         return;
     }
     step("last_league");

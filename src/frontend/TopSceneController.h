@@ -3,25 +3,24 @@
 #include "platform/core/EventBus.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Controls.h"
+#include "progression/LeagueEndSequence.h"
 #include <array>
 #include <string>
 
 class DrawLine;
 
-class TopSceneController : public engine::Component {
+class TopSceneController : public engine::Component, public LeagueEndSequence {
 public:
-    static inline TopSceneController* instance = nullptr;
-
     // Offer templates; the offers are made only once a feature registers them.
     std::string VipChallengerGroupPrefab = "Prefabs/UI/VipChallengerGroup";
     std::string BonusStageGroupPrefab = "Prefabs/UI/BonusStageGroup";
-    engine::ui::Button* ButtonClearLines = nullptr;
-    engine::ui::Button* ButtonAutoDrawing = nullptr;
-    engine::ui::Button* ButtonBrush = nullptr;
+    engine::Ref<engine::ui::Button> ButtonClearLines;
+    engine::Ref<engine::ui::Button> ButtonAutoDrawing;
+    engine::Ref<engine::ui::Button> ButtonBrush;
     engine::Event<> forceSwitchButton;
     engine::Event<> OnLastLeagueFinish;
-    engine::Transform* uiCanvasScreenSpace = nullptr;
-    DrawLine* drawLine = nullptr;
+    engine::Transform* uiCanvasScreenSpace = nullptr;  // the menu's overlay canvas, made with the scene
+    engine::Ref<DrawLine> drawLine;
 
     void Awake() override;
     void Start() override;
@@ -31,7 +30,7 @@ public:
     void StartGame();
     void SpecialBlade();
     // After the bracket animation, the reward panel and declined offers: what comes after a won league.
-    void TounamentMoveCompleted();
+    void TounamentMoveCompleted() override;
     void SetActiveButtonClearLines(bool active);
 
     // "L-B" to the league position from which interstitials run; a part that does not parse is 0.

@@ -4,12 +4,13 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Factory.h"
+#include "platform/core/Services.h"
 #include "services/ThirdPartySDK.h"
 
 namespace modes {
 namespace {
 void BuildEndlessModeScene() {
-    if (!ThirdPartySDK::instance) {
+    if (!engine::Services::Find<ThirdPartySDK>()) {
         engine::SceneManager::LoadScene("LoadingScene");
         return;
     }

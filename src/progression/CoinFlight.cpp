@@ -1,6 +1,6 @@
 // The shared coin flight of the win, loss and reward panels.
 #include "progression/CoinFlight.h"
-#include "battle/Global.h"
+#include "common/Global.h"
 #include "platform/core/Random.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Factory.h"

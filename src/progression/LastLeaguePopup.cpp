@@ -1,7 +1,7 @@
 // Last-league popup: shown hidden, opened by the end-of-league sequence, either button restarts the ladder.
 #include "progression/LastLeaguePopup.h"
-#include "battle/Global.h"
-#include "battle/LevelController.h"
+#include "common/Global.h"
+#include "common/LevelController.h"
 #include "platform/core/Log.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Factory.h"
@@ -43,7 +43,7 @@ void LastLeaguePopup::Next() {
     if (!open_ || leaving_) return;
     leaving_ = true;
     Global::PlayButtonClick();
-    LevelController::_NextLevel(true);
+    LevelController::NextLevel(true);
 }
 
 LastLeaguePopup* LastLeaguePopup::Build(engine::Transform* parent) {

@@ -1,6 +1,7 @@
 // Bracket rules: the player always advances; who else wins follows from the league number's parity.
 #include "progression/TounamentUpDater.h"
-#include "frontend/TopSceneController.h"
+#include "platform/core/Services.h"
+#include "progression/LeagueEndSequence.h"
 #include "platform/core/Log.h"
 #include "progression/Tournament_Move.h"
 #include "state/Data.h"
@@ -47,7 +48,7 @@ engine::Routine TounamentUpDater::BracketRoutine() {
 void TounamentUpDater::Completed() {
     engine::EventLog::Emit("bracket_done", {{"subLevel", Data::CurrentSubLevel()}});
     if (onMoveCompleted) onMoveCompleted();
-    else if (TopSceneController::instance) TopSceneController::instance->TounamentMoveCompleted();
+    else if (auto* menu = engine::Services::Require<LeagueEndSequence>()) menu->TounamentMoveCompleted();
 }
 
 void TounamentUpDater::BattleReady() {

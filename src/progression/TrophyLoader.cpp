@@ -1,6 +1,6 @@
 // Trophy choice and the three trophy designs, drawn with the UI toolkit's trophy shape.
 #include "progression/TrophyLoader.h"
-#include "battle/ResourcesLoader.h"
+#include "common/ResourcesLoader.h"
 #include "platform/core/Templates.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Factory.h"

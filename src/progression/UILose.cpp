@@ -1,14 +1,15 @@
 // Loss panel flow: interstitial gate, the button set chosen by "Quorvane_Enable_ReturnTo1stBattle", rematch or leave.
 #include "progression/UILose.h"
-#include "battle/Global.h"
+#include "common/Global.h"
 #include "battle/InGameController.h"
-#include "battle/LevelController.h"
+#include "common/LevelController.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "progression/CoinFlight.h"
 #include "progression/ResultRules.h"
 #include "progression/UICoin.h"
+#include "platform/core/Services.h"
 #include "services/ThirdPartySDK.h"
 #include "state/Data.h"
 #include "state/DataConfig.h"
@@ -23,17 +24,17 @@ void LeaveToTop(InGameController* c) {
 }
 }  // namespace
 
-bool UILose::TimeOverPays() const { return inGameController && inGameController->isTimeOver && Data::CoinWin > 0; }
+bool UILose::TimeOverPays() const { return inGameController && inGameController->IsTimeOver() && Data::CoinWin > 0; }
 
 void UILose::OnDestroy() {
-    if (ThirdPartySDK::instance) ThirdPartySDK::instance->InterstitialAdListen(nullptr);
+    if (auto* sdk = engine::Services::Find<ThirdPartySDK>()) sdk->InterstitialAdListen(nullptr);
     if (adPending_) engine::Time::timeScale = 1.0f;
 }
 
 void UILose::Start() {
-    inGameController = InGameController::instance;
+    inGameController = engine::Services::Find<InGameController>();
     if (!uiCoin) uiCoin = UICoin::Find();
-    bool timeOver = inGameController && inGameController->isTimeOver;
+    bool timeOver = inGameController && inGameController->IsTimeOver();
     if (imageTimeOver) imageTimeOver->SetActive(timeOver);
     if (imageLose) imageLose->SetActive(!timeOver);
     if (engine::SceneManager::ActiveSceneName() == "MakingVideoScene") {
@@ -63,13 +64,14 @@ void UILose::Start() {
     Show(buttonNoThanks2, false);
 
     // The position has not advanced, so the battle just played is CurrentSubLevel + 1.
-    bool gate = ThirdPartySDK::instance && ThirdPartySDK::instance->GetInterstitialState(true) == ThirdPartySDK::Loaded &&
+    ThirdPartySDK* sdk = engine::Services::Find<ThirdPartySDK>();
+    bool gate = sdk && sdk->GetInterstitialState(true) == ThirdPartySDK::Loaded &&
                 results::ReachedAdStartStage(Data::AdStartStage, Data::CurrentLevel(), Data::CurrentSubLevel() + 1);
     Show(buttonAds, !gate);
     Show(buttonNext, !gate);
     if (gate) {
-        ThirdPartySDK::instance->InterstitialAdListen([this](int state) { InterstitialAdEvent(state); });
-        ThirdPartySDK::instance->ShowInterstitialDelay(1.0f);
+        sdk->InterstitialAdListen([this](int state) { InterstitialAdEvent(state); });
+        sdk->ShowInterstitialDelay(1.0f);
     } else {
         ReturnTo1stBattle();
     }
@@ -81,7 +83,7 @@ void UILose::InterstitialAdEvent(int) {
         uiCoinReward->gameObject().SetActive(true);
     }
     ReturnTo1stBattle();
-    if (ThirdPartySDK::instance) ThirdPartySDK::instance->InterstitialAdListen(nullptr);
+    if (auto* sdk = engine::Services::Find<ThirdPartySDK>()) sdk->InterstitialAdListen(nullptr);
 }
 
 void UILose::ReturnTo1stBattle() {
@@ -106,18 +108,18 @@ void UILose::Claim() {
     leaving_ = true;
     Global::PlayButtonClick();
     if (!TimeOverPays()) {
-        LeaveToTop(inGameController);
+        LeaveToTop(inGameController.get());
         return;
     }
     SetAdButtonsInteractable(false);
     Data::CurrentCoin(results::AddCoins(Data::CurrentCoin(), Data::CoinWin));
     engine::EventLog::Emit("coins_paid", {{"source", "bonus_stage"}, {"amount", Data::CoinWin}});
-    if (ThirdPartySDK::instance) ThirdPartySDK::instance->AnalyticsEarnVirtualCurrency("bonus_stage", Data::CoinWin);
+    if (auto* sdk = engine::Services::Find<ThirdPartySDK>()) sdk->AnalyticsEarnVirtualCurrency("bonus_stage", Data::CoinWin);
     engine::GameObject* from = uiCoinReward && uiCoinReward->iconCoin ? &uiCoinReward->iconCoin->gameObject() : &gameObject();
     engine::Ref<engine::GameObject> fromRef(from);
     StartRoutine(CoinFlight::Fly(
         &transform(), [fromRef] { return fromRef ? CoinFlight::ScreenCentre(*fromRef.get()) : glm::vec2(540, 960); }, uiCoin,
-        [this] { Delay(0.5f, [this] { LeaveToTop(inGameController); }); }));
+        [this] { Delay(0.5f, [this] { LeaveToTop(inGameController.get()); }); }));
 }
 
 void UILose::OpenAds() {
@@ -125,12 +127,13 @@ void UILose::OpenAds() {
     Global::PlayButtonClick();
     SetAdButtonsInteractable(false);
     adPending_ = true;
-    if (!ThirdPartySDK::instance) {
+    ThirdPartySDK* sdk = engine::Services::Find<ThirdPartySDK>();
+    if (!sdk) {
         OnAdsClosed(false);
         return;
     }
     engine::Ref<UILose> self(this);
-    ThirdPartySDK::instance->ShowRewardedAd([self](bool completed) {
+    sdk->ShowRewardedAd([self](bool completed) {
         if (self) self->OnAdsClosed(completed);
     });
 }
@@ -142,7 +145,7 @@ void UILose::OnAdsClosed(bool completed) {
         SetAdButtonsInteractable(true);
         return;
     }
-    if (ThirdPartySDK::instance) ThirdPartySDK::instance->AnalyticsLogEventDadPlayReward("level_continue");
+    if (auto* sdk = engine::Services::Find<ThirdPartySDK>()) sdk->AnalyticsLogEventDadPlayReward("level_continue");
     Rematch();
 }
 
@@ -162,17 +165,18 @@ void UILose::ContinueMatch() {
     Global::PlayButtonClick();
     if (buttonContinueMatch) buttonContinueMatch->interactable = false;
     if (buttonNoThanks2) buttonNoThanks2->interactable = false;
-    if (!ThirdPartySDK::instance) {
+    ThirdPartySDK* sdk = engine::Services::Find<ThirdPartySDK>();
+    if (!sdk) {
         Rematch();
         return;
     }
     adPending_ = true;
-    ThirdPartySDK::instance->InterstitialAdListen([this](int) {
+    sdk->InterstitialAdListen([this](int) {
         adPending_ = false;
-        if (ThirdPartySDK::instance) ThirdPartySDK::instance->InterstitialAdListen(nullptr);
+        if (auto* sdk = engine::Services::Find<ThirdPartySDK>()) sdk->InterstitialAdListen(nullptr);
         Rematch();
     });
-    ThirdPartySDK::instance->ShowInterstitialDelay(1.0f);
+    sdk->ShowInterstitialDelay(1.0f);
 }
 
 void UILose::BackToTop() {
@@ -181,7 +185,7 @@ void UILose::BackToTop() {
     Global::PlayButtonClick();
     // Undo the reset to the league's first battle: the player stays at the battle just lost.
     Data::CurrentSubLevel(Data::PreviousSubLevel);
-    LeaveToTop(inGameController);
+    LeaveToTop(inGameController.get());
 }
 
 void UILose::Continue() {

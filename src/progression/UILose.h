@@ -21,7 +21,7 @@ public:
     engine::GameObject* imageLose = nullptr;
     engine::GameObject* imageTimeOver = nullptr;
     std::string UIItemCoinPrefab = "Prefabs/UI/UIItemCoin";
-    InGameController* inGameController = nullptr;
+    engine::Ref<InGameController> inGameController;  // the battle being closed
     UICoin* uiCoin = nullptr;
 
     void Start() override;

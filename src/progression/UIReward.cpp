@@ -1,7 +1,7 @@
 // Reward panel flow: keys, chests, adverts for keys, and the hand-back to the end-of-league sequence.
 #include "progression/UIReward.h"
-#include "battle/Global.h"
-#include "frontend/TopSceneController.h"
+#include "common/Global.h"
+#include "progression/LeagueEndSequence.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Templates.h"
@@ -11,6 +11,7 @@
 #include "progression/CoinFlight.h"
 #include "progression/ResultRules.h"
 #include "progression/UICoin.h"
+#include "platform/core/Services.h"
 #include "services/ThirdPartySDK.h"
 #include "state/Config.h"
 #include "state/Data.h"
@@ -108,7 +109,7 @@ bool UIReward::OpenChest(UIChest* uiChest) {
                          engine::Random::Range(std::min(a.y, b.y), std::max(a.y, b.y)));
     };
     StartRoutine(CoinFlight::Fly(&transform(), start, uiCoin, [this] { UpdateUI(); }));
-    if (ThirdPartySDK::instance) ThirdPartySDK::instance->AnalyticsEarnVirtualCurrency("league_reward", coins);
+    if (auto* sdk = engine::Services::Find<ThirdPartySDK>()) sdk->AnalyticsEarnVirtualCurrency("league_reward", coins);
     return true;
 }
 
@@ -118,12 +119,13 @@ void UIReward::OpenAds() {
     adPending_ = true;
     if (buttonAds) buttonAds->interactable = false;
     if (buttonNoThanks) buttonNoThanks->interactable = false;
-    if (!ThirdPartySDK::instance) {
+    ThirdPartySDK* sdk = engine::Services::Find<ThirdPartySDK>();
+    if (!sdk) {
         OnAdsClosed(false);
         return;
     }
     engine::Ref<UIReward> self(this);
-    ThirdPartySDK::instance->ShowRewardedAd([self](bool completed) {
+    sdk->ShowRewardedAd([self](bool completed) {
         if (self) self->OnAdsClosed(completed);
     });
 }
@@ -137,7 +139,7 @@ void UIReward::OnAdsClosed(bool completed) {
     Data::NumRewards(numRewards);
     UpdateUI();
     playedAd += 1;
-    if (ThirdPartySDK::instance) ThirdPartySDK::instance->AnalyticsLogEventDadPlayReward("champion_" + std::to_string(playedAd));
+    if (auto* sdk = engine::Services::Find<ThirdPartySDK>()) sdk->AnalyticsLogEventDadPlayReward("champion_" + std::to_string(playedAd));
 }
 
 void UIReward::Continue() {
@@ -148,7 +150,7 @@ void UIReward::Continue() {
     if (maxNumRewards <= 0 || Data::MaxNumRewards() <= 0 || numRewards <= 0) Data::NumRewards(0);
     uiReward.reset();
     engine::GameObject::Destroy(&gameObject());
-    if (TopSceneController::instance) TopSceneController::instance->TounamentMoveCompleted();
+    if (auto* menu = engine::Services::Require<LeagueEndSequence>()) menu->TounamentMoveCompleted();
 }
 
 void UIChest::Start() {

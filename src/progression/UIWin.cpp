@@ -1,18 +1,19 @@
 // Win panel flow: interstitial gate, mystery bonus hook, roulette, rewarded video, one payout, back to the menu.
 #include "progression/UIWin.h"
-#include "battle/Global.h"
-#include "battle/HandleVibrations.h"
+#include "common/Global.h"
+#include "common/HandleVibrations.h"
 #include "battle/InGameController.h"
-#include "battle/LevelController.h"
+#include "common/LevelController.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
 #include "progression/CoinFlight.h"
-#include "progression/FeatureHooks.h"
+#include "progression/ResultFeatures.h"
 #include "progression/ResultRules.h"
 #include "progression/UICoin.h"
+#include "platform/core/Services.h"
 #include "services/ThirdPartySDK.h"
 #include "state/Data.h"
 #include "state/DataConfig.h"
@@ -22,8 +23,9 @@ void Show(engine::Component* c, bool on) {
     if (c) c->gameObject().SetActive(on);
 }
 bool InterstitialGate(int battleNumber) {
-    if (!ThirdPartySDK::instance) return false;
-    if (ThirdPartySDK::instance->GetInterstitialState(true) != ThirdPartySDK::Loaded) return false;
+    ThirdPartySDK* sdk = engine::Services::Find<ThirdPartySDK>();
+    if (!sdk) return false;
+    if (sdk->GetInterstitialState(true) != ThirdPartySDK::Loaded) return false;
     return results::ReachedAdStartStage(Data::AdStartStage, Data::CurrentLevel(), battleNumber);
 }
 }  // namespace
@@ -32,7 +34,7 @@ void UIWin::Awake() { instance = this; }
 
 void UIWin::OnDestroy() {
     if (instance == this) instance = nullptr;
-    if (ThirdPartySDK::instance) ThirdPartySDK::instance->InterstitialAdListen(nullptr);
+    if (auto* sdk = engine::Services::Find<ThirdPartySDK>()) sdk->InterstitialAdListen(nullptr);
     // A video still up when the scene goes must not leave the next scene frozen.
     if (adPending_) engine::Time::timeScale = 1.0f;
 }
@@ -43,7 +45,7 @@ void UIWin::Start() {
         Delay(5.0f, [] { engine::SceneManager::LoadScene("MakingVideoScene"); });
         return;
     }
-    inGameController = InGameController::instance;
+    inGameController = engine::Services::Find<InGameController>();
     if (!uiCoin) uiCoin = UICoin::Find();
     ShowNumReward(rewardMultiple);
     ShowCoinReward();
@@ -63,21 +65,23 @@ void UIWin::ShowCoinReward() {
 }
 
 void UIWin::ShowTopVipReward() {
-    bool due = FeatureHooks::topVipRewardDue && FeatureHooks::showTopVipReward && FeatureHooks::topVipRewardDue();
-    if (!due) {
+    const TopVipReward* reward = engine::Services::Find<TopVipReward>();
+    if (!reward || !reward->Due()) {
         ShowInterstitialAd();
         return;
     }
     Delay(1.0f, [this] {
-        FeatureHooks::showTopVipReward(&transform(), [this] { ShowInterstitialAd(); });
+        if (auto* later = engine::Services::Find<TopVipReward>()) later->Show(&transform(), [this] { ShowInterstitialAd(); });
+        else ShowInterstitialAd();
     });
 }
 
 void UIWin::ShowInterstitialAd() {
     // The position has already advanced to the next battle, so CurrentSubLevel is the number just played.
-    if (InterstitialGate(Data::CurrentSubLevel())) {
-        ThirdPartySDK::instance->InterstitialAdListen([this](int state) { InterstitialAdEvent(state); });
-        ThirdPartySDK::instance->ShowInterstitialDelay(1.0f);
+    ThirdPartySDK* sdk = engine::Services::Find<ThirdPartySDK>();
+    if (sdk && InterstitialGate(Data::CurrentSubLevel())) {
+        sdk->InterstitialAdListen([this](int state) { InterstitialAdEvent(state); });
+        sdk->ShowInterstitialDelay(1.0f);
     } else {
         InterstitialAdEvent(ThirdPartySDK::NotReady);
     }
@@ -87,12 +91,12 @@ void UIWin::InterstitialAdEvent(int) {
     if (Data::IsBonusStageAccepted) {
         if (uiCoinReward) uiCoinReward->gameObject().SetActive(true);
         Delay(1.0f, [this] { Claim(false); });
-    } else if (FeatureHooks::showMysteryBonus) {
-        FeatureHooks::showMysteryBonus([this] { ShowUIResult(); });
+    } else if (auto* bonus = engine::Services::Find<MysteryBonus>()) {
+        bonus->Show([this] { ShowUIResult(); });
     } else {
         ShowUIResult();
     }
-    if (ThirdPartySDK::instance) ThirdPartySDK::instance->InterstitialAdListen(nullptr);
+    if (auto* sdk = engine::Services::Find<ThirdPartySDK>()) sdk->InterstitialAdListen(nullptr);
 }
 
 void UIWin::ShowUIResult() {
@@ -158,12 +162,13 @@ void UIWin::OpenAds() {
     engine::Time::timeScale = 0.0f;  // the roulette holds still while the video plays
     SetButtonsInteractable(false);
     adPending_ = true;
-    if (!ThirdPartySDK::instance) {
+    ThirdPartySDK* sdk = engine::Services::Find<ThirdPartySDK>();
+    if (!sdk) {
         OnAdsClosed(false);
         return;
     }
     engine::Ref<UIWin> self(this);
-    ThirdPartySDK::instance->ShowRewardedAd([self](bool completed) {
+    sdk->ShowRewardedAd([self](bool completed) {
         if (self) self->OnAdsClosed(completed);
     });
 }
@@ -184,7 +189,7 @@ void UIWin::OnAdsClosed(bool completed) {
         buttonClaim->transform().setLocalScale(glm::vec3(0.8f));
         engine::Tween::Scale(buttonClaim->transform(), glm::vec3(1.0f), 0.3f).SetEase(engine::Ease::OutBack);
     }
-    if (ThirdPartySDK::instance) ThirdPartySDK::instance->AnalyticsLogEventDadPlayReward("result_bonus");
+    if (auto* sdk = engine::Services::Find<ThirdPartySDK>()) sdk->AnalyticsLogEventDadPlayReward("result_bonus");
 }
 
 void UIWin::Claim(bool ads) {
@@ -200,7 +205,7 @@ void UIWin::Claim(bool ads) {
     // Paid before the flight starts, so the coins in the air are the coins just earned.
     Data::CurrentCoin(results::AddCoins(Data::CurrentCoin(), amount));
     engine::EventLog::Emit("coins_paid", {{"source", ads ? "level_end_ad" : "level_end"}, {"amount", amount}});
-    if (ThirdPartySDK::instance) ThirdPartySDK::instance->AnalyticsEarnVirtualCurrency(ads ? "level_end_ad" : "level_end", amount);
+    if (auto* sdk = engine::Services::Find<ThirdPartySDK>()) sdk->AnalyticsEarnVirtualCurrency(ads ? "level_end_ad" : "level_end", amount);
     engine::GameObject* from = uiCoinReward && uiCoinReward->iconCoin ? &uiCoinReward->iconCoin->gameObject() : &gameObject();
     engine::Ref<engine::GameObject> fromRef(from);
     StartRoutine(CoinFlight::Fly(

@@ -25,7 +25,7 @@ public:
     engine::ui::Image* iconCoin = nullptr;
     engine::ui::Text* iconMultiple = nullptr;
     engine::GameObject* multiplierGroup = nullptr;
-    InGameController* inGameController = nullptr;
+    engine::Ref<InGameController> inGameController;  // the battle being closed
     UICoin* uiCoin = nullptr;
     int rewardMultiple = 3;
     bool stopCountdown = false;

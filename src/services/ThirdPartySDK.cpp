@@ -1,6 +1,7 @@
 // The platform-services facade object and its single-instance rule.
 #include "services/ThirdPartySDK.h"
 #include "platform/core/Log.h"
+#include "platform/core/Services.h"
 #include "platform/core/Time.h"
 #include "platform/services/Ads.h"
 #include "platform/services/RemoteConfig.h"
@@ -23,6 +24,8 @@ void ThirdPartySDK::Awake() {
         return;
     }
     instance = this;
+    engine::Services::Bind(this, engine::Services::Scope::App);
+    engine::Services::Bind<RewardedVideo>(this, engine::Services::Scope::App);
     // Every parameter read before the first fetch must see the built-in remote defaults.
     // Both tables name "AdInterval": the template's in seconds (15), the game's in milliseconds (15000).
     // The game's table goes last so the facade's pacing reads milliseconds.
@@ -34,6 +37,8 @@ void ThirdPartySDK::Awake() {
 void ThirdPartySDK::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
+    engine::Services::Unbind(this);
+    engine::Services::Unbind<RewardedVideo>(this);
     // The SDK's events outlive us; nothing may call back into a destroyed facade.
     auto& ie = engine::Ads::Events(interstitialUnit);
     auto& re = engine::Ads::Events(rewardedUnit);

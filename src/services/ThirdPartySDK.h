@@ -2,16 +2,16 @@
 #pragma once
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
+#include "services/RewardedVideo.h"
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-class ThirdPartySDK : public engine::Component {
+class ThirdPartySDK : public engine::Component, public RewardedVideo {
 public:
-    static inline ThirdPartySDK* instance = nullptr;
-
-    // Creates the surviving facade object once; later calls return the existing one.
+    // Creates the surviving facade object once; later calls return the existing one. Other folders reach
+    // it as an app service: engine::Services::Find<ThirdPartySDK>().
     static ThirdPartySDK* Create();
 
     void Awake() override;
@@ -34,7 +34,7 @@ public:
 
     // Calls back with true only when the video was watched to the end; false when none was ready,
     // it failed to display or it was closed early. Time stands still while it is up.
-    void ShowRewardedAd(std::function<void(bool)> callback);
+    void ShowRewardedAd(std::function<void(bool)> callback) override;
     // Shows an interstitial after seconds of game time unless "AdInterval" has not passed since the
     // last one closed; every call ends in one listener call (0 skipped or not ready, 3 failed, 4 closed).
     void ShowInterstitialDelay(float seconds);
@@ -66,6 +66,8 @@ public:
     void Send(const std::string& eventName, const nlohmann::ordered_json& parameters);
 
 private:
+    static inline ThirdPartySDK* instance = nullptr;  // the single-instance rule
+
     void SetupAds();
     void LoadInterstitial();
     void LoadRewardedAd();

@@ -1,5 +1,7 @@
 // Progress store properties: keys, encodings, defaults and the setter rules.
 #include "state/Data.h"
+#include "platform/core/Services.h"
+#include "state/DataListeners.h"
 #include "state/Config.h"
 #include "state/DataConfig.h"
 #include "state/DateTimeText.h"
@@ -164,7 +166,7 @@ void Data::LastChangeSkin(const std::string& value) {
 int Data::_SetSystemLanguage() { return Store::GetInt("SetSystemLanguage", 0); }
 void Data::_SetSystemLanguage(int value) {
     SetIntKey("SetSystemLanguage", value);
-    if (RefreshLocalization) RefreshLocalization();
+    if (auto* texts = engine::Services::Find<LocalizationRefresh>()) texts->RefreshLocalization();
 }
 bool Data::IsPopupEndlessModeReleasedShown() { return FlagInt("IsPopupEndlessModeReleasedShown", false); }
 void Data::IsPopupEndlessModeReleasedShown(bool value) { SetFlagInt("IsPopupEndlessModeReleasedShown", value); }
@@ -229,7 +231,7 @@ bool Data::IsFreePlayIntervalHoursPassed() {
 void Data::TrySaveEndlessModeHighScore() {
     if (EndlessModeHighScore() < CurrentLevelEndlessMode) {
         EndlessModeHighScore(CurrentLevelEndlessMode);
-        if (OnEndlessNewRecord) OnEndlessNewRecord();
+        if (auto* ranking = engine::Services::Find<EndlessRecordListener>()) ranking->OnEndlessNewRecord();
     }
 }
 

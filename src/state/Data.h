@@ -140,10 +140,6 @@ public:
     static inline engine::Event<int> EnemyPowerDebugAction;
     static inline int CurrentLevelEndlessMode = 0;
 
-    // Hooks for code that comes later; empty hooks do nothing.
-    static inline std::function<void()> RefreshLocalization;    // after the language override changes
-    static inline std::function<void()> OnEndlessNewRecord;     // the endless ranking's new-record flag
-
     // Forgets every cached and run-time value, as a fresh launch would (tests, store swaps).
     static void Reinitialize();
 

@@ -1,6 +1,5 @@
-// What the tops read of the battle they fight in; the battle controller implements it and binds it in the scene context.
+// What the tops read of the battle they fight in; the battle controller implements it and binds it as a scene service.
 #pragma once
-#include "platform/core/Templates.h"
 #include "state/LeagueData.h"
 #include <vector>
 
@@ -31,7 +30,6 @@ public:
     // The custom enemy entry for this bot, when the row lists bots one by one.
     const EnemyStatus::EnemyStatusDetail* CustomEnemyFor(const BotMovement* bot) const;
 
-    // The host bound in the scene context (tests bind their own), else the running battle controller;
-    // null for a top outside a battle (previews).
+    // The bound host (tests bind their own); null for a top outside a battle (previews).
     static BattleHost* Current();
 };

@@ -14,16 +14,14 @@
 
 using T = EnemyPattern::EnemyActionType;
 
-void BotMovement::Inject() {
-    if (!gameController) gameController = BattleHost::Current();
-}
+BattleHost* BotMovement::GameController() const { return BattleHost::Current(); }
 
 void BotMovement::Awake() { hit = GetComponent<Hit>(); }
 
 void BotMovement::Start() {
     m_Rigidbody = GetComponent<engine::Rigidbody>();
     m_Spinner = GetComponent<Spinner>();
-    if (!gameController) gameController = BattleHost::Current();
+    BattleHost* gameController = GameController();
     SetTarget(EnemyPattern::EnemyAction::GetTargetPlayer(), true);
     if (gameController && gameController->IsEndlessMode()) {
         enemyPattern = std::make_shared<EnemyPattern>();
@@ -56,6 +54,7 @@ void BotMovement::SetEnemyPatternEndlessMode() { StepPattern(false); }
 void BotMovement::StepPattern(bool useCustomEntry) {
     if (isSettingPattern) return;
     isSettingPattern = true;
+    BattleHost* gameController = GameController();
     if (useCustomEntry && gameController)
         if (const auto* entry = gameController->CustomEnemyFor(this)) enemyPattern = EnemyRoster::Pattern(*entry);
     if (!enemyPattern) {

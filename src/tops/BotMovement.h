@@ -18,7 +18,7 @@ struct Collision;
 class Hit;
 class BattleHost;
 
-class BotMovement : public engine::Component, public engine::Injectable {
+class BotMovement : public engine::Component {
 public:
     engine::Transform* ModelTransform = nullptr;  // the visual model, shaken on hits
     engine::Ref<engine::GameObject> target;       // none: no chasing
@@ -27,7 +27,6 @@ public:
     float timeDelayAttack = 0.5f;                 // pause after a touch, seconds
     engine::Rigidbody* m_Rigidbody = nullptr;
     Spinner* m_Spinner = nullptr;
-    BattleHost* gameController = nullptr;
     engine::RoutineHandle delayCoroutine;
     engine::Ref<Spinner> targetSpinner;  // the player's, taken at start
     bool delayAttack = false;
@@ -41,7 +40,8 @@ public:
     Hit* hit = nullptr;
 
     EnemyPattern::EnemyActionType LastEnemyActionType() const { return lastEnemyActionType; }
-    BattleHost* GameController() const { return gameController; }
+    // The battle this bot fights in (null outside one, as in a preview).
+    BattleHost* GameController() const;
 
     void SetTarget(engine::GameObject* newTarget, bool setSpinner);
     void shakingTop();
@@ -49,7 +49,6 @@ public:
     void SetEnemyPatternEndlessMode();
     void Delay(float seconds, std::function<void()> action);
 
-    void Inject() override;
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;

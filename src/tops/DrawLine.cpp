@@ -1,8 +1,8 @@
 // The drawing panel: strokes from the first touch, ink metering, the bar, the tutorial hand and auto drawing.
 #include "tops/DrawLine.h"
-#include "app/Globals.h"
-#include "battle/Global.h"
-#include "battle/InGameController.h"
+#include "common/Global.h"
+#include "platform/core/Services.h"
+#include "tops/BattleHost.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
@@ -79,21 +79,14 @@ void DrawLine::Start() {
         leftMiddleDrawLineScreenPoint = {s.x, s.y};
     }
 
-    engine::Ref<DrawLine> self(this);
-    hookOwner_ = id();
-    PlayerMovement::isOnDrawingPanel = [self](glm::vec2 screen) { return self && self->IsScreenPointInArea(screen); };
-    app::panelToScreenHook = [self](glm::vec2 panel) -> std::optional<glm::vec2> {
-        if (!self || !self->gameObject().activeInHierarchy()) return std::nullopt;
-        return self->PanelToScreen(panel);
-    };
+    engine::Services::Bind(this);
+    engine::Services::Bind<DrawingPanelArea>(this);
 }
 
 void DrawLine::OnDestroy() {
-    // Only the panel that installed the hooks drops them; a newer scene's panel keeps its own.
-    if (hookOwner_ != id()) return;
-    hookOwner_ = 0;
-    PlayerMovement::isOnDrawingPanel = nullptr;
-    app::panelToScreenHook = nullptr;
+    // Unbinding leaves a newer panel's binding in place.
+    engine::Services::Unbind(this);
+    engine::Services::Unbind<DrawingPanelArea>(this);
 }
 
 float DrawLine::VisibleWidthAtPanel() const {
@@ -111,7 +104,7 @@ glm::vec3 DrawLine::ScreenToPanelWorld(const glm::vec2& screen) const {
     return camera2D->ScreenToWorldPoint({screen.x, screen.y, kPanelDepth});
 }
 
-bool DrawLine::IsScreenPointInArea(const glm::vec2& screen) const {
+bool DrawLine::IsScreenPointInArea(glm::vec2 screen) const {
     if (!camera2D || !myCollider) return false;
     glm::vec3 w = ScreenToPanelWorld(screen);
     return myCollider->OverlapPoint({w.x, w.y});
@@ -304,13 +297,13 @@ void DrawLine::ClearLine() {
 }
 
 void DrawLine::SetActiveButtonClearLines(bool active) {
-    if (InGameController::instance) {
+    if (BattleHost::Current()) {
         if (engine::Transform* t = transform().Find("UICanvasDrawLineInGame/ButtonClearLines"))
             t->gameObject().SetActive(active);
         return;
     }
-    if (setActiveButtonClearLinesHook) {
-        setActiveButtonClearLinesHook(active);
+    if (auto* host = engine::Services::Find<ClearLinesButton>()) {
+        host->SetActiveButtonClearLines(active);
         return;
     }
     if (engine::Transform* t = transform().Find("UICanvasDrawLine/ButtonClearLines")) t->gameObject().SetActive(active);

@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/core/EventBus.h"
 #include "platform/core/GameObject.h"
+#include "tops/DrawPanelServices.h"
 #include "platform/core/Routine.h"
 #include "platform/render/Material.h"
 #include "tops/WingData.h"
@@ -15,7 +16,7 @@ namespace engine { class Camera; class LineRenderer; }
 namespace engine::ui { class Image; }
 class DrawArea;
 
-class DrawLine : public engine::Component {
+class DrawLine : public engine::Component, public DrawingPanelArea {
 public:
     engine::Ref<engine::Camera> camera2D;
     std::string LinePrefab;                      // line template; the plain stroke line when empty
@@ -52,10 +53,6 @@ public:
     engine::RoutineHandle corTutorialMultipleDraws;
     int prevAutoDrawingIndex = 0;
 
-    // Who shows the clear button outside the battle (the top scene, the endless menu); unset, the
-    // panel's own "UICanvasDrawLine/ButtonClearLines" child is used.
-    static inline std::function<void(bool)> setActiveButtonClearLinesHook;
-
     void ResetDrawLine();
     void ClearAllLines();
     void AutoDrawing();
@@ -71,7 +68,7 @@ public:
     void SetActiveButtonClearLines(bool active);
 
     // Steering asks this: a touch that starts here draws (or does nothing) instead of steering.
-    bool IsScreenPointInArea(const glm::vec2& screen) const;
+    bool IsScreenPointInArea(glm::vec2 screen) const override;
     // Panel units (0..1 across, 0..0.5 up from the bottom-left corner) to screen pixels.
     std::optional<glm::vec2> PanelToScreen(const glm::vec2& panel) const;
 
@@ -100,5 +97,4 @@ private:
     engine::Routine TutorialStroke(glm::vec2 from, glm::vec2 to, float seconds, float arc);
     void ResetFinger(bool shown);
     engine::RoutineHandle sweep_;
-    static inline std::uint64_t hookOwner_ = 0;
 };

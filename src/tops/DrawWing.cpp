@@ -1,6 +1,6 @@
 // Builds a top's two wings from a drawing; the player's follow the drawing panel as it changes.
 #include "tops/DrawWing.h"
-#include "battle/GamePlayModeController.h"
+#include "common/GamePlayModeController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
@@ -26,7 +26,7 @@ std::vector<std::shared_ptr<engine::Material>> Palette() {
 }
 
 bool EndlessMode() {
-    return GamePlayModeController::instance && GamePlayModeController::instance->gamePlayMode == GamePlayMode::ENDLESS;
+    return GamePlayModeController::Current() == GamePlayMode::ENDLESS;
 }
 
 void Discard(engine::Ref<GameObject>& wing) {

@@ -1,5 +1,6 @@
 // Defaults of a listed bot: chase the player, use the battle's usual template.
 #include "tops/EnemyRoster.h"
+#include "platform/core/Services.h"
 #include "state/Data.h"
 
 namespace EnemyRoster {
@@ -13,7 +14,8 @@ std::shared_ptr<EnemyPattern> Pattern(const EnemyStatus::EnemyStatusDetail& deta
 
 std::string Bot(const EnemyStatus::EnemyStatusDetail& detail) {
     if (!detail.bot.empty()) return detail.bot;
-    if (Data::IsVipChallengerAccepted && vipTopId) return "Prefabs/Bots/" + vipTopId();
+    if (Data::IsVipChallengerAccepted)
+        if (const auto* vip = engine::Services::Find<VipChallenger>()) return "Prefabs/Bots/" + vip->TopVipID();
     return "Prefabs/Bots/Bot " + std::to_string(Data::CurrentBotLevel());
 }
 

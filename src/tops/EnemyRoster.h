@@ -16,7 +16,11 @@ std::string Bot(const EnemyStatus::EnemyStatusDetail& detail);
 // The entry for the bot at index in the battle's bot list; null when the list is not custom or too short.
 const EnemyStatus::EnemyStatusDetail* At(const EnemyStatus& status, int index);
 
-// The VIP challenger's top id; set by the VIP feature.
-inline std::function<std::string()> vipTopId;
+// The VIP challenger's top, bound as a service by the VIP feature.
+class VipChallenger {
+public:
+    virtual ~VipChallenger() = default;
+    virtual std::string TopVipID() const = 0;
+};
 
 }  // namespace EnemyRoster

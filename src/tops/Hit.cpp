@@ -1,7 +1,8 @@
 // Contact reactions: effects and sounds, the special bar, wing-piece counts, pushes and unsticking.
 #include "tops/Hit.h"
-#include "platform/audio/Audio.h"
-#include "platform/core/Random.h"
+#include "common/HandleVibrations.h"
+#include "common/InGameSoundManager.h"
+#include "platform/core/Services.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
@@ -14,6 +15,7 @@
 #include "tops/HitEffectData.h"
 #include "tops/HitRules.h"
 #include "tops/PlayerMovement.h"
+#include "tops/SpecialBladeHooks.h"
 #include "tops/SpinnerGeneral.h"
 #include "tops/WingController.h"
 #include <glm/geometric.hpp>
@@ -24,13 +26,6 @@ namespace {
 float PhysicsTime() { return static_cast<float>(engine::Time::fixedTime); }
 float GameTime() { return static_cast<float>(engine::Time::time); }
 
-// The synthesised hit sound of a brush: glassy, starry or plain for the player, metallic for bots.
-std::string HitSoundFor(const std::string& brush, bool isPlayer) {
-    if (isPlayer && brush == "Glass") return "hit_glass_" + std::to_string(engine::Random::Range(1, 3));
-    if (isPlayer && (brush == "Rainbow" || brush == "Star")) return "hit_star_" + std::to_string(engine::Random::Range(1, 3));
-    if (isPlayer) return "hit_normal_" + std::to_string(engine::Random::Range(1, 4));
-    return "hit_metal_" + std::to_string(engine::Random::Range(1, 4));
-}
 }  // namespace
 
 void Hit::Start() {
@@ -41,7 +36,6 @@ void Hit::Start() {
     forceAttackToBody = static_cast<float>(DataConfig::Get_Quorvane_ForceAttackToBody()) / 100.0f;
     forceAttackToWing = static_cast<float>(DataConfig::Get_Quorvane_ForceAttackToWing()) / 100.0f;
     forceAttackToBlade = static_cast<float>(DataConfig::Get_Quorvane_ForceAttackToBlade()) / 100.0f;
-    _hitEffect = hitEffect;
     if (isPlayer) {
         // The scene's choice when the scene has its holder; otherwise the same choice made here.
         const HitEffectData::HitEffectDetail detail =
@@ -77,24 +71,27 @@ void Hit::Contact(const engine::Collision& collision, bool continuing) {
     const bool topOrRock = HitRules::IsTopOrRock(otherTag);
 
     if (PhysicsTime() > lastTimeHit + HitRules::kEffectInterval && topOrRock && !collision.contacts.empty()) {
+        const std::string* effect = &hitEffect;
         if (isPlayer && playerMovement) {
             const float ownSpeed = m_Rigidbody ? glm::length(m_Rigidbody->velocity()) : 0.0f;
             const float ratio = HitRules::StrikeRatio(
                 playerMovement->speed, static_cast<float>(DataConfig::Get_PlayerAddForceRate()) / 100.0f, ownSpeed);
-            hitEffect = HitRules::IsStrongHit(threshold, ratio) && !strongHitEffect.empty() ? strongHitEffect : _hitEffect;
+            if (HitRules::IsStrongHit(threshold, ratio) && !strongHitEffect.empty()) effect = &strongHitEffect;
         }
+        lastHitEffect_ = effect;
         lastTimeHit = PhysicsTime();
         const glm::vec3 at = collision.contacts.front().point;
-        if (!hitEffect.empty())
-            if (engine::GameObject* fx = engine::Instantiate(hitEffect, at, glm::quat(1, 0, 0, 0)))
+        if (!effect->empty())
+            if (engine::GameObject* fx = engine::Instantiate(*effect, at, glm::quat(1, 0, 0, 0)))
                 engine::GameObject::Destroy(fx, HitRules::kEffectLifetime);
-        PlayHitSound(at);
+        PlayHitSound();
     }
 
     if (isPlayer && otherTag == "Bot" && GameTime() >= lastTimeUpdateSpecialAttack + HitRules::kSpecialBarInterval) {
         lastTimeUpdateSpecialAttack = GameTime();
         const int hitsToFill = DataConfig::Get_Quorvane_SpecialAttackBar_IncreasedAmount();
-        if (addSpecialBar && hitsToFill > 0) addSpecialBar(1.0f / static_cast<float>(hitsToFill));
+        if (auto* feature = engine::Services::Find<SpecialBladeFeature>(); feature && hitsToFill > 0)
+            feature->AddSpecialBar(1.0f / static_cast<float>(hitsToFill));
     }
 
     PartRules(*collision.collider);
@@ -102,7 +99,7 @@ void Hit::Contact(const engine::Collision& collision, bool continuing) {
     if (continuing && topOrRock) {
         timeCollision += engine::Time::fixedDeltaTime;
         if (timeCollision > HitRules::kStuckTime) {
-            BreackCollision();
+            BreakCollision();
             timeCollision = 0.0f;
         }
     }
@@ -127,7 +124,7 @@ void Hit::PartRules(engine::Collider& other) {
     if (playerMovement) playerMovement->shakingTop();
     else if (botMovement) botMovement->shakingTop();
     if (Data::IsVibrationOn() && GameTime() >= lastTimeVibrate + HitRules::kVibrateInterval) {
-        if (vibrateOnce) vibrateOnce();
+        HandleVibrations::Onetime();
         lastTimeVibrate = GameTime();
     }
     lastTimeAttack = PhysicsTime();
@@ -140,7 +137,7 @@ void Hit::PartRules(engine::Collider& other) {
     }
 }
 
-void Hit::BreackCollision() {
+void Hit::BreakCollision() {
     if (!CompareTag("Player") && !CompareTag("Bot")) return;
     std::vector<engine::Ref<engine::Collider>> freed;
     for (engine::Collider* c : GetComponentsInChildren<engine::Collider>())
@@ -156,15 +153,10 @@ void Hit::BreackCollision() {
     });
 }
 
-void Hit::PlayHitSound(const glm::vec3& at) const {
+void Hit::PlayHitSound() const {
     if (!Data::IsSoundOn()) return;
-    const std::string brush = Data::CurrentBrushName();
-    if (playTopHitSound) {
-        playTopHitSound(brush, isPlayer);
-        return;
-    }
-    if (auto clip = engine::Audio::LoadClip("Sounds/" + HitSoundFor(brush, isPlayer)))
-        engine::Audio::PlayClipAtPoint(clip, at, 1.0f);
+    if (auto* sounds = engine::Services::Require<InGameSoundManager>())
+        sounds->PlaySound_TOP_HIT(Data::CurrentBrushName(), isPlayer);
 }
 
 engine::Routine Hit::DelayRoutine(float seconds, std::function<void()> action) {

@@ -16,11 +16,10 @@ class BattleHost;
 
 class Hit : public engine::Component {
 public:
-    std::string hitEffect = "Prefabs/Effects/HitSpark";  // effect template; the player's is re-chosen per hit
+    std::string hitEffect = "Prefabs/Effects/HitSpark";  // effect template of an ordinary hit
     float forceAttackToBody = 3.0f;
     float forceAttackToWing = 1.0f;
     float forceAttackToBlade = 1.0f;
-    std::string _hitEffect;
     engine::Rigidbody* m_Rigidbody = nullptr;
     PlayerMovement* playerMovement = nullptr;
     BotMovement* botMovement = nullptr;
@@ -43,21 +42,19 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerStay(engine::Collider& other) override;
     bool WantsUpdate() const override { return false; }
+    // The effect template the last scoring hit showed (ordinary or strong).
+    const std::string& LastHitEffect() const { return *lastHitEffect_; }
 
     void Delay(float seconds, std::function<void()> action);
 
-    // Outlets to the battle's sound, haptics and special-attack bar, set by those features.
-    // Until the sound manager exists, hits play the synthesised hit sounds by brush.
-    static inline std::function<void(const std::string& brushName, bool isPlayer)> playTopHitSound;
-    static inline std::function<void()> vibrateOnce;
-    static inline std::function<void(float amount)> addSpecialBar;
 
 private:
+    const std::string* lastHitEffect_ = &hitEffect;
     void Contact(const engine::Collision& collision, bool continuing);
     void PartRules(engine::Collider& other);
-    void BreackCollision();
+    void BreakCollision();
     bool BattleLive() const;
     bool IsEndless() const;
-    void PlayHitSound(const glm::vec3& at) const;
+    void PlayHitSound() const;
     static engine::Routine DelayRoutine(float seconds, std::function<void()> action);
 };

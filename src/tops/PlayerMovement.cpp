@@ -1,5 +1,8 @@
 // Drag steering of the player's top: per-frame bookkeeping and tilt, per-step pushes, hit shake, autoplay.
 #include "tops/PlayerMovement.h"
+#include "common/RunSettings.h"
+#include "platform/core/Services.h"
+#include "tops/DrawPanelServices.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -53,12 +56,13 @@ void PlayerMovement::Update() {
     const float dt = engine::Time::deltaTime;
     if (!pressed) {
         ParentTop->setRotation(glm::slerp(ParentTop->rotation(), glm::quat(1, 0, 0, 0), std::min(1.0f, dt * 10.0f)));
-        if (autoplay) return;
+        if (RunSettings::autoplay) return;
         for (int i = 0; i < engine::Input::touchCount(); ++i) {
             const engine::Touch t = engine::Input::GetTouch(i);
             if (t.phase != engine::TouchPhase::Began) continue;
             if (engine::ui::UISystem::IsPointerOverUI(t.fingerId)) continue;
-            if (isOnDrawingPanel && isOnDrawingPanel(t.position)) continue;
+            if (const auto* panel = engine::Services::Find<DrawingPanelArea>(); panel && panel->IsScreenPointInArea(t.position))
+                continue;
             pressed = true;
             fingerId_ = t.fingerId;
             prevPos = transform().position();
@@ -91,7 +95,7 @@ void PlayerMovement::Update() {
 }
 
 void PlayerMovement::FixedUpdate() {
-    if (autoplay) {
+    if (RunSettings::autoplay) {
         Autoplay();
         return;
     }

@@ -24,15 +24,9 @@ public:
     glm::vec2 lastMousePos{0.0f};
     glm::vec3 defaultSpawnPos{0.0f};
 
-    // The bot behaviour steers the player's top instead of the finger (soak runs, balance checks).
-    static inline bool autoplay = false;
     // Autoplay chases like a bot with these, scaled by how far upgrades moved speed from its base.
     float autoplayChaseSpeed = 4.0f;
     float autoplayAcceleration = 6.0f;
-
-    // True when a screen point lies in the drawing panel, so a touch there draws instead of steering.
-    // Set by the drawing panel's scene; unset, no point is.
-    static inline std::function<bool(glm::vec2 screenPos)> isOnDrawingPanel;
 
     void shakingTop();
     void SetDefaultSpawnPos();

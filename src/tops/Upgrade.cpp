@@ -7,6 +7,9 @@
 #include "state/DataConfig.h"
 #include "state/PlayerTopLevels.h"
 #include "tops/BattleHost.h"
+#include "tops/SpecialBladeHooks.h"
+#include "common/SkinSelection.h"
+#include "platform/core/Services.h"
 #include "tops/BotMovement.h"
 #include "tops/Hit.h"
 #include "tops/PlayerMovement.h"
@@ -42,8 +45,7 @@ void Upgrade::OnDisable() {
 void Upgrade::Start() {
     isPlayer = CompareTag("Player");
     if (!isPlayer) {
-        if (auto* bot = GetComponent<BotMovement>()) gameController = bot->gameController;
-        if (!gameController) gameController = BattleHost::Current();
+        const BattleHost* gameController = BattleHost::Current();
         // Endless bots had their levels set before they started.
         if (!(gameController && gameController->IsEndlessMode())) SyncLevelTableData();
     }
@@ -53,7 +55,7 @@ void Upgrade::Start() {
         AddSkinLevels();
         if (Data::IsSpecialBlade) {
             SpecialAttack(true);
-            if (onSpecialBladeStart) onSpecialBladeStart();
+            if (auto* feature = engine::Services::Find<SpecialBladeFeature>()) feature->SpecialBladeStarted();
         }
     }
     // Zero applied levels make the first frame apply the targets.
@@ -66,6 +68,7 @@ void Upgrade::Start() {
 }
 
 void Upgrade::SyncLevelTableData() {
+    const BattleHost* gameController = BattleHost::Current();
     if (!gameController) return;
     auto* bot = GetComponent<BotMovement>();
     if (const auto* entry = gameController->CustomEnemyFor(bot)) {
@@ -83,8 +86,9 @@ void Upgrade::SyncLevelTableData() {
 
 void Upgrade::AddSkinLevels() {
     // Loading also falls back to the base table (recording it) when the named one is missing.
-    if (!PlayerTopLevels::Load() || !selectedTopId) return;
-    const std::vector<std::string>* row = CsvUtil::find(selectedTopId());
+    const SkinSelection* skins = engine::Services::Find<SkinSelection>();
+    if (!PlayerTopLevels::Load() || !skins) return;
+    const std::vector<std::string>* row = CsvUtil::find(skins->SelectedTopId());
     if (!row) return;
     if (row->size() > 0)
         if (auto v = ParseLevel((*row)[0])) InitSpeedLevel += *v;

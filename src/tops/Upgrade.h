@@ -11,7 +11,6 @@ class Upgrade : public engine::Component {
 public:
     int speedLevel = 0;  // levels currently applied
     int powerLevel = 0;
-    BattleHost* gameController = nullptr;
     int InitSpeedLevel = 0;  // levels that do not come from bought upgrades
     int InitPowerLevel = 0;
     int UpgradeValue = 1;    // 2 during a special attack: doubles bought levels and the per-level rates
@@ -31,10 +30,6 @@ public:
     void Start() override;
     void Update() override;
 
-    // The id of the skin equipped in the store's first tab; set by the store. Empty: no skin bonus.
-    static inline std::function<std::string()> selectedTopId;
-    // Shows the aura and reports the special blade when a special-blade run starts; set by the battle.
-    static inline std::function<void()> onSpecialBladeStart;
 
 private:
     void SyncLevelTableData();

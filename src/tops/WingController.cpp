@@ -1,6 +1,6 @@
 // Counts hits on wing pieces and breaks wings into debris.
 #include "tops/WingController.h"
-#include "battle/GamePlayModeController.h"
+#include "common/GamePlayModeController.h"
 #include "platform/core/Random.h"
 #include "platform/core/Templates.h"
 #include "platform/physics/Rigidbody.h"
@@ -57,7 +57,7 @@ void WingController::setWingData(GameObject* wingLeft, GameObject* wingRight) {
 void WingController::Collided(GameObject* point) {
     if (!canBreak || !point) return;
     if (CompareTag("Player") && Quorvane::DataConfig::Get_Quorvane_Enable_MultipleDraws()) return;
-    if (GamePlayModeController::instance && GamePlayModeController::instance->gamePlayMode == GamePlayMode::ENDLESS)
+    if (GamePlayModeController::Current() == GamePlayMode::ENDLESS)
         return;
     bool left = true;
     int idx = IndexOf(WingLeftPoinInfos, point);

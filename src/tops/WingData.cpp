@@ -1,6 +1,6 @@
 // Stored wing shapes: parsing the JSON texts and loading them through the resource loader.
 #include "tops/WingData.h"
-#include "battle/ResourcesLoader.h"
+#include "common/ResourcesLoader.h"
 #include "platform/core/Log.h"
 #include <cmath>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,5 @@
 // The command line and script runner: bad input gives exit 2 with a message, steps run frame by frame.
+#include "platform/core/Services.h"
 #include "app/App.h"
 #include "app/Automation.h"
 #include "platform/content/Resources.h"
@@ -147,7 +148,7 @@ TEST(Scenes, MenuAndBattleOpenedWithoutStartUpGoThroughTheLoadingScene) {
         engine::SceneManager::Reset();
         engine::Resources::SetRoot(QV_TEST_ASSETS);
         app::RegisterScenes();
-        ASSERT_EQ(ThirdPartySDK::instance, nullptr);
+        ASSERT_EQ(engine::Services::Find<ThirdPartySDK>(), nullptr);
         engine::SceneManager::LoadScene(scene);
         engine::Engine::RunFrame(0.0f);  // the scene starts, finds no services and asks for the loading scene
         engine::Engine::RunFrame(0.0f);

@@ -1,8 +1,8 @@
 // Shared fixture of the arena tests: fresh engine and store, headless audio, an event recorder,
-// the arena templates registered and the battle hooks under the test's control.
+// the arena templates registered; tests bind their own stand-ins for the battle.
 #pragma once
 #include "battle/ArenaTemplates.h"
-#include "battle/BattleLink.h"
+#include "common/FreshRun.h"
 #include "platform/audio/Audio.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Engine.h"
@@ -35,32 +35,18 @@ inline void Record(std::string_view event, const nlohmann::json& fields, void* u
 class ArenaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Engine::Reset();
+        FreshRun(QV_TEST_ASSETS, 11);
         engine::SetLogQuiet(true);
-        engine::KeyValueStore::OpenInMemory();
-        engine::RemoteConfig::Reset();
-        // What the services facade registers at start-up, so parameters read their shipped values.
-        engine::RemoteConfig::SetDefaults(Quorvane::DataConfig::RemoteDefaults());
-        engine::Resources::SetRoot(QV_TEST_ASSETS);
-        engine::Random::InitState(11);
         engine::Audio::Install(true);
-        Quorvane::Config::maxLevel = 28;
-        Quorvane::Config::maxSubLevel = 4;
-        Data::Reinitialize();
-        Data::IsChallengeStage = Data::IsVipChallengerAccepted = Data::IsBonusStageAccepted = Data::IsSpecialBlade = false;
-        BattleLink::Reset();
         RegisterArenaTemplates();
         engine::EventLog::SetListener(Record, &events);
     }
     void TearDown() override {
         engine::EventLog::SetListener(nullptr, nullptr);
-        BattleLink::Reset();
         Data::IsShowStagePropAction.Clear();
-        Data::IsChallengeStage = Data::IsVipChallengerAccepted = Data::IsBonusStageAccepted = Data::IsSpecialBlade = false;
-        engine::Engine::Reset();
+        FreshRun(QV_TEST_ASSETS);
         if (engine::Physics::installed()) engine::Physics::Shutdown();
         engine::Audio::Shutdown();
-        engine::Time::timeScale = 1.0f;
         engine::SetLogQuiet(false);
     }
 

@@ -1,4 +1,6 @@
 // The battle camera: rig placement, opening flight timing, follow box, look-at flight; the menu zoom.
+#include "battle/BattleFlow.h"
+#include "platform/core/Services.h"
 #include "ArenaTestKit.h"
 #include "battle/CameraMovement.h"
 #include "battle/MapController.h"
@@ -9,8 +11,18 @@ using arenatest::ArenaTest;
 
 namespace {
 
-class BattleCamera : public ArenaTest {
+class BattleCamera : public ArenaTest, public BattleFlow {
 protected:
+    MapController* Stage() const override { return stage; }
+    int ReadyMs() const override { return ready; }
+    void ShowFight() override {
+        ++fights;
+        fightAt = engine::Time::time;
+    }
+    engine::Transform* PlayerTop() const override { return &player->transform(); }
+    void TimeUp() override {}
+    bool isEnded() const override { return false; }
+
     void SetUp() override {
         ArenaTest::SetUp();
         fights = 0;
@@ -20,13 +32,7 @@ protected:
         camera = CameraMovement::CreateBattleCamera();
         player = engine::GameObject::Create("PlayerTop");
         player->tag = "Player";
-        BattleLink::stage = [this] { return stage; };
-        BattleLink::readyMs = [this] { return ready; };
-        BattleLink::ShowFight = [this] {
-            ++fights;
-            fightAt = engine::Time::time;
-        };
-        BattleLink::player = [this] { return &player->transform(); };
+        engine::Services::Bind<BattleFlow>(this);
     }
     // Builds the arena now; the camera notices it on its next frame.
     void Arena(const std::string& name) {

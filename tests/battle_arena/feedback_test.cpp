@@ -1,13 +1,17 @@
 // Battle feedback: haptic presets and vibration patterns, hit sounds by brush, the level label,
 // the bonus clock, the special-blade offer and the result host.
+#include "battle/BattleFlow.h"
+#include "platform/core/Services.h"
+#include "services/RewardedVideo.h"
+#include <optional>
 #include "ArenaTestKit.h"
-#include "battle/Global.h"
-#include "battle/HandleVibrations.h"
-#include "battle/InGameSoundManager.h"
+#include "common/Global.h"
+#include "common/HandleVibrations.h"
+#include "common/InGameSoundManager.h"
 #include "battle/UICanvasInGame.h"
 #include "battle/UILevel.h"
 #include "battle/UIResult.h"
-#include "battle/GameObjectManager.h"
+#include "common/GameObjectManager.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "platform/core/SceneManager.h"
@@ -104,7 +108,7 @@ TEST_F(Feedback, HitSoundsComeFromTheBrushOrItsFallbackGroup) {
 
     InGameSoundManager* sounds = InGameSoundManager::Create();
     Frames(1);
-    ASSERT_EQ(InGameSoundManager::instance, sounds);
+    ASSERT_EQ(engine::Services::Find<InGameSoundManager>(), sounds);
     sounds->PlaySound_TOP_HIT("Glass", true);
     sounds->PlaySound_TOP_HIT("Rainbow", true);
     sounds->PlaySound_TOP_HIT("Normal", false);
@@ -116,14 +120,19 @@ TEST_F(Feedback, HitSoundsComeFromTheBrushOrItsFallbackGroup) {
 
     // A brush with its own hit sounds never reaches the groups.
     events.clear();
-    BattleLink::brushHitSounds = [] { return std::vector<std::string>{"hit_star_1", "hit_star_2"}; };
+    struct Brush : BrushHitSounds {
+        std::vector<std::string> clips;
+        std::vector<std::string> HitSounds() const override { return clips; }
+    } brush;
+    brush.clips = {"hit_star_1", "hit_star_2"};
+    engine::Services::Bind<BrushHitSounds>(&brush);
     for (int i = 0; i < 10; ++i) sounds->PlaySound_TOP_HIT("Glass", true);
     for (const std::string& c : Clips()) EXPECT_EQ(c.rfind("hit_star_", 0), 0u) << c;
     EXPECT_EQ(Clips().size(), 10u);
 
     // ... unless its clip is missing: then the group plays.
     events.clear();
-    BattleLink::brushHitSounds = [] { return std::vector<std::string>{"no_such_clip"}; };
+    brush.clips = {"no_such_clip"};
     sounds->PlaySound_TOP_HIT("Rainbow", true);
     EXPECT_EQ(Clips(), std::vector<std::string>{"hit_metal_1"});
 
@@ -181,15 +190,29 @@ TEST_F(Feedback, SpecialBladeOfferOpensFromItsStartStage) {
         EXPECT_EQ(UICanvasInGame::SpecialBladeOpen(c.start, c.level, c.subLevel), c.open) << c.start << " " << c.level << "-" << c.subLevel;
 }
 
-class BattleCanvas : public Feedback {
+// The canvas in front of a stand-in battle (the clock reports to it) and a stand-in rewarded video.
+class BattleCanvas : public Feedback, public BattleFlow, public RewardedVideo {
 protected:
     void SetUp() override {
         Feedback::SetUp();
         ThirdPartySDK::Create();
-        BattleLink::TimeUp = [this] { ++timeUps; };
-        BattleLink::isEnded = [this] { return timeUps > 0; };
+        engine::Services::Bind<BattleFlow>(this);
+        engine::Services::Bind<RewardedVideo>(this, engine::Services::Scope::App);  // outlives the scene reloads it asks for
     }
+    MapController* Stage() const override { return nullptr; }
+    int ReadyMs() const override { return 0; }
+    void ShowFight() override {}
+    engine::Transform* PlayerTop() const override { return nullptr; }
+    void TimeUp() override { ++timeUps; }
+    bool isEnded() const override { return timeUps > 0; }
+    void ShowRewardedAd(std::function<void(bool)> done) override {
+        if (answer) done(*answer);
+        else pending = std::move(done);
+    }
+
     int timeUps = 0;
+    std::optional<bool> answer;        // answer at once; none: hold the callback in pending
+    std::function<void(bool)> pending;
 };
 
 TEST_F(BattleCanvas, BonusClockRunsDownToZeroAndCallsTimeUpOnce) {
@@ -225,8 +248,6 @@ TEST_F(BattleCanvas, SpecialBladeOfferPausesForTheAdvertAndRestoresTheBattleWhen
     hud->ShowReady();
     ASSERT_TRUE(hud->buttonSpecialBlade->gameObject().activeSelf());
 
-    std::function<void(bool)> pending;
-    UICanvasInGame::showRewardedAd = [&](std::function<void(bool)> done) { pending = std::move(done); };
     hud->specialBladeClick();
     EXPECT_EQ(engine::Time::timeScale, 0.0f);
     EXPECT_FALSE(hud->buttonSpecialBlade->interactable);
@@ -239,7 +260,6 @@ TEST_F(BattleCanvas, SpecialBladeOfferPausesForTheAdvertAndRestoresTheBattleWhen
 
     hud->GameStart();
     EXPECT_FALSE(hud->buttonSpecialBlade->gameObject().activeSelf());
-    UICanvasInGame::showRewardedAd = nullptr;
 }
 
 TEST_F(BattleCanvas, AWatchedSpecialBladeAdvertRestartsTheBattleWithTheSpecialWing) {
@@ -253,9 +273,8 @@ TEST_F(BattleCanvas, AWatchedSpecialBladeAdvertRestartsTheBattleWithTheSpecialWi
     UICanvasInGame* hud = UICanvasInGame::Create();
     Frames(1);
     hud->ShowReady();
-    UICanvasInGame::showRewardedAd = [](std::function<void(bool)> done) { done(true); };
+    answer = true;
     hud->specialBladeClick();
-    UICanvasInGame::showRewardedAd = nullptr;
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
     EXPECT_TRUE(Data::IsSpecialBlade);
     EXPECT_EQ(Data::CurrBrushConfig, Data::DefaultBrushConfig);

@@ -1,6 +1,6 @@
 // League position moves: wins, losses, the final game's rewards and offers, battles outside the league.
 #include "ArenaTestKit.h"
-#include "battle/LevelController.h"
+#include "common/LevelController.h"
 #include "platform/core/SceneManager.h"
 
 using arenatest::ArenaTest;
@@ -18,7 +18,7 @@ protected:
 
 TEST_F(LeagueMoves, AWinAdvancesOneBattleAndMarksANewOpponent) {
     At(3, 0);
-    LevelController::_NextSubLevel(false);
+    LevelController::NextSubLevel(false);
     EXPECT_EQ(Data::CurrentSubLevel(), 1);
     EXPECT_EQ(Data::CurrentLevel(), 3);
     EXPECT_TRUE(Data::IsNewGame());
@@ -35,7 +35,7 @@ TEST_F(LeagueMoves, WinningTheFinalReachesTheChampionSlotWithRewardsAndOffers) {
     Data::NumRewards(0);
     Data::MaxNumRewards(0);
     int cleared = Data::DailyMissionScore().ClearLeagueCount;
-    LevelController::_NextSubLevel(false);
+    LevelController::NextSubLevel(false);
     EXPECT_EQ(Data::CurrentSubLevel(), Quorvane::Config::maxSubLevel - 1);
     EXPECT_TRUE(Data::IsChampion());
     EXPECT_EQ(Data::NumRewards(), Quorvane::Config::numReward);
@@ -47,7 +47,7 @@ TEST_F(LeagueMoves, WinningTheFinalReachesTheChampionSlotWithRewardsAndOffers) {
     // A bonus stage won after the league moves again: the clamp keeps the champion slot, and no
     // second set of rewards is armed.
     Data::NumRewards(0);
-    LevelController::_NextSubLevel(false);
+    LevelController::NextSubLevel(false);
     EXPECT_EQ(Data::CurrentSubLevel(), Quorvane::Config::maxSubLevel - 1);
     EXPECT_EQ(Data::NumRewards(), 0);
     EXPECT_EQ(Data::DailyMissionScore().ClearLeagueCount, cleared + 1);
@@ -71,10 +71,10 @@ TEST_F(LeagueMoves, BattlesOutsideTheLeagueKeepThePosition) {
         Data::IsVipChallengerAccepted = c.vip;
         Data::IsBonusStageAccepted = c.bonus;
         At(2, 1);
-        LevelController::_NextSubLevel(false);
+        LevelController::NextSubLevel(false);
         EXPECT_EQ(Data::CurrentSubLevel(), c.afterWin);
         At(2, 1);
-        LevelController::_RestartLeague(false);
+        LevelController::RestartLeague(false);
         EXPECT_EQ(Data::CurrentSubLevel(), c.afterLoss);
         EXPECT_TRUE(Data::IsNewGame());  // a loss always means a new opponent
     }
@@ -90,12 +90,12 @@ TEST_F(LeagueMoves, LeagueJumpsStartTheLeagueAtItsFirstBattle) {
         int expected;
     };
     const Case cases[] = {
-        {"next", 4, [] { LevelController::_NextLevel(false); }, 5},
-        {"next past the last league wraps", 27, [] { LevelController::_NextLevel(false); }, 0},
-        {"previous", 4, [] { LevelController::_PreviousLevel(false); }, 3},
-        {"previous before the first wraps to the last", 0, [] { LevelController::_PreviousLevel(false); }, 27},
-        {"to a negative level", 4, [] { LevelController::_ToLevel(-3, false); }, 0},
-        {"to beyond the ladder", 4, [] { LevelController::_ToLevel(40, false); }, 27},
+        {"next", 4, [] { LevelController::NextLevel(false); }, 5},
+        {"next past the last league wraps", 27, [] { LevelController::NextLevel(false); }, 0},
+        {"previous", 4, [] { LevelController::PreviousLevel(false); }, 3},
+        {"previous before the first wraps to the last", 0, [] { LevelController::PreviousLevel(false); }, 27},
+        {"to a negative level", 4, [] { LevelController::ToLevel(-3, false); }, 0},
+        {"to beyond the ladder", 4, [] { LevelController::ToLevel(40, false); }, 27},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,14 +112,14 @@ TEST_F(LeagueMoves, LeagueJumpsStartTheLeagueAtItsFirstBattle) {
 TEST_F(LeagueMoves, TheInfiniteLeagueLetsAJumpGoPastTheLadder) {
     std::string error;
     ASSERT_TRUE(Quorvane::DataConfig::SetLocalFromText("Quorvane_Enable_InfiniteLeague", "true", error)) << error;
-    LevelController::_ToLevel(40, false);
+    LevelController::ToLevel(40, false);
     EXPECT_EQ(Data::CurrentLevel(), 40);
 }
 
 TEST_F(LeagueMoves, WithLoadSceneTheMoveEndsInTheTopScene) {
     engine::SceneManager::Register("TopScene", [] {});
     At(0, 0);
-    LevelController::_NextSubLevel(true);
+    LevelController::NextSubLevel(true);
     Frames(1);
     EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "TopScene");
     EXPECT_EQ(Data::CurrentSubLevel(), 1);

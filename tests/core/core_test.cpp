@@ -1,4 +1,6 @@
 // Engine core: lifecycle order, deferred destroy, scenes, time scale and routines.
+#include "platform/core/Log.h"
+#include "platform/core/Services.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EventBus.h"
 #include "platform/core/GameObject.h"
@@ -255,13 +257,62 @@ TEST_F(CoreTest, RoutineMayDestroyItsOwnObject) {
     EXPECT_EQ(GameObject::Find("o"), nullptr);
 }
 
+// Services: scene bindings end with the scene, app ones stay; a destroyed component is never handed out;
+// a missing required service is one error a scene, a missing optional one is silent.
+TEST_F(CoreTest, ServicesFollowTheirScopeAndTheirObjectsLife) {
+    struct Clock {
+        virtual ~Clock() = default;
+        virtual int Now() const = 0;
+    };
+    struct SceneClock : Component, Clock {
+        int Now() const override { return 1; }
+    };
+    struct AppWide {
+        int v = 2;
+    };
+    std::vector<std::string> errors;
+    EventLog::SetListener(
+        [](std::string_view e, const nlohmann::json& f, void* u) {
+            if (e == "error") static_cast<std::vector<std::string>*>(u)->push_back(f.value("message", ""));
+        },
+        &errors);
+    SceneManager::Register("S", [] {});
+    static AppWide app;
+    Services::Bind(&app, Services::Scope::App);
+    auto* clock = GameObject::Create("clock")->AddComponent<SceneClock>();
+    Services::Bind<Clock>(clock);
+    ASSERT_EQ(Services::Find<Clock>(), clock);
+
+    // Another object's unbind leaves the binding alone; the owner's removes it.
+    SceneClock other;
+    Services::Unbind<Clock>(&other);
+    EXPECT_EQ(Services::Find<Clock>(), clock);
+
+    GameObject::Destroy(&clock->gameObject());
+    Frames(1);
+    EXPECT_EQ(Services::Find<Clock>(), nullptr) << "destroyed without unbinding: still never handed out";
+
+    EXPECT_EQ(Services::Require<Clock>(), nullptr);
+    EXPECT_EQ(Services::Require<Clock>(), nullptr);
+    ASSERT_EQ(errors.size(), 1u) << "one error, not one per call";
+    EXPECT_NE(errors[0].find("Clock"), std::string::npos) << errors[0];
+    EXPECT_EQ(Services::Find<AppWide>(), &app);
+
+    SceneManager::LoadScene("S");
+    Frames(1);
+    EXPECT_EQ(Services::Find<AppWide>(), &app) << "app bindings survive scene loads";
+    Services::Require<Clock>();
+    EXPECT_EQ(errors.size(), 2u) << "a new scene reports its own missing service";
+    EventLog::SetListener(nullptr, nullptr);
+}
+
 TEST_F(CoreTest, TemplatesInstantiateUnderParentAndMissingOnesDoNothing) {
     struct Needs : Component, Injectable {
         int* seen = nullptr;
-        void Inject() override { seen = SceneContext::Resolve<int>(); }
+        void Inject() override { seen = Services::Find<int>(); }
     };
     static int shared = 7;
-    SceneContext::Bind<int>(&shared);
+    Services::Bind(&shared);
     Templates::Register("Prefabs/Thing", [](Transform* parent) {
         GameObject* g = GameObject::Create("Thing", parent);
         GameObject::Create("Inner", &g->transform())->AddComponent<Needs>();

@@ -1,4 +1,6 @@
 // The menu's conductor: advert start stage, the end-of-league sequence, start-button reveal, brush uses, popups.
+#include "frontend/MenuFeatures.h"
+#include "platform/core/Services.h"
 #include "../progression/ResultsFixture.h"
 #include "frontend/GameStartButton.h"
 #include "frontend/PopupController.h"
@@ -152,9 +154,20 @@ TEST_F(TopSceneTest, AtMostOnePopupPerVisitInOrder) {
     LocalFlag("EnableDailyMissionPopup", true);
     auto* popups = engine::GameObject::Create("PopupController")->AddComponent<PopupController>();
     EXPECT_EQ(popups->CallPopup(), "") << "nothing plugged in: nothing due";
-    int mission = 0, skin = 0;
-    FeatureHooks::dailyMissionCleared = {[] { return true; }, [&] { ++mission; }};
-    FeatureHooks::skinAffordable = {[] { return true; }, [&] { ++skin; }};
+    struct Mission : DailyMissionClearedPopup {
+        int opened = 0;
+        bool Due() const override { return true; }
+        void Open() override { ++opened; }
+    } missionPopup;
+    struct Skin : SkinAffordablePopup {
+        int opened = 0;
+        bool Due() const override { return true; }
+        void Open() override { ++opened; }
+    } skinPopup;
+    engine::Services::Bind<DailyMissionClearedPopup>(&missionPopup);
+    engine::Services::Bind<SkinAffordablePopup>(&skinPopup);
+    const int& mission = missionPopup.opened;
+    const int& skin = skinPopup.opened;
     EXPECT_EQ(popups->CallPopup(), "dailyMissionCleared");
     EXPECT_EQ(mission, 1);
     EXPECT_EQ(skin, 0);

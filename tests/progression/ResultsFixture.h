@@ -15,7 +15,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Factory.h"
 #include "platform/ui/UISystem.h"
-#include "progression/FeatureHooks.h"
+#include "common/FreshRun.h"
 #include "progression/ResultPanels.h"
 #include "services/ThirdPartySDK.h"
 #include "state/Config.h"
@@ -34,13 +34,8 @@ protected:
     };
 
     void SetUp() override {
-        engine::Engine::Reset();
+        FreshRun(QV_TEST_ASSETS, 3);
         engine::SetLogQuiet(std::getenv("QV_TEST_LOG") == nullptr);
-        engine::KeyValueStore::OpenInMemory();
-        engine::RemoteConfig::Reset();
-        engine::RemoteConfig::SetDefaults(Quorvane::DataConfig::RemoteDefaults());
-        engine::Resources::SetRoot(QV_TEST_ASSETS);
-        engine::Random::InitState(3);
         engine::Audio::Install(true);
         engine::Tweens::Install();
         engine::Input::Install();
@@ -48,21 +43,14 @@ protected:
         engine::Ads::Reset();
         engine::Ads::Install();
         engine::Ads::SetFill(engine::AdFillMode::Fill);
-        Quorvane::Config::maxLevel = 28;
-        Quorvane::Config::maxSubLevel = 4;
-        Data::Reinitialize();
-        Data::IsChallengeStage = Data::IsVipChallengerAccepted = Data::IsBonusStageAccepted = Data::IsSpecialBlade = false;
-        FeatureHooks::Clear();
         RegisterResultPanels();
         engine::EventLog::SetListener(Record, &events);
     }
     void TearDown() override {
         engine::EventLog::SetListener(nullptr, nullptr);
-        engine::Engine::Reset();
+        FreshRun(QV_TEST_ASSETS);
         engine::Ads::Reset();
         engine::Audio::Shutdown();
-        engine::Time::timeScale = 1.0f;
-        FeatureHooks::Clear();
         engine::SetLogQuiet(false);
     }
 

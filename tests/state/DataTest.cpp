@@ -1,4 +1,6 @@
 // Progress store: fresh-install reads, setter rules, flags, records, the daily-mission gate, Clear().
+#include "platform/core/Services.h"
+#include "state/DataListeners.h"
 #include "StateTestSupport.h"
 #include "state/DateTimeText.h"
 #include "state/HyperCasualTemplate.h"
@@ -117,8 +119,12 @@ TEST_F(StateTest, DebugOverridesStoreNumbersDeleteOnEmptyAndIgnoreText) {
 }
 
 TEST_F(StateTest, LanguageOverrideRefreshesTexts) {
-    int refreshed = 0;
-    Data::RefreshLocalization = [&] { ++refreshed; };
+    struct Texts : LocalizationRefresh {
+        int refreshed = 0;
+        void RefreshLocalization() override { ++refreshed; }
+    } texts;
+    engine::Services::Bind<LocalizationRefresh>(&texts);
+    int& refreshed = texts.refreshed;
     const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {4, 4}, {5, 0}, {-3, 0}};
     for (auto [stored, shown] : cases) {
         Data::_SetSystemLanguage(stored);
@@ -224,8 +230,12 @@ TEST_F(StateTest, FreePlayIntervalUsesTheClampedParameter) {
 }
 
 TEST_F(StateTest, EndlessHighScoreOnlyGrows) {
-    int records = 0;
-    Data::OnEndlessNewRecord = [&] { ++records; };
+    struct Ranking : EndlessRecordListener {
+        int records = 0;
+        void OnEndlessNewRecord() override { ++records; }
+    } ranking;
+    engine::Services::Bind<EndlessRecordListener>(&ranking);
+    int& records = ranking.records;
     for (int level : {3, 2, 5, 5}) {
         Data::CurrentLevelEndlessMode = level;
         Data::TrySaveEndlessModeHighScore();

@@ -1,5 +1,6 @@
 // Shared fixture of the state tests: an empty store in memory, fresh Data and defaults, clean service.
 #pragma once
+#include "platform/core/Services.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Random.h"
 #include "platform/services/RemoteConfig.h"
@@ -23,8 +24,7 @@ protected:
         Data::Reinitialize();
     }
     void TearDown() override {
-        Data::RefreshLocalization = nullptr;
-        Data::OnEndlessNewRecord = nullptr;
+        engine::Services::ClearAll();
         Data::IsShowStagePropAction.Clear();
         Data::EnemySpeedDebugAction.Clear();
         Data::EnemyPowerDebugAction.Clear();

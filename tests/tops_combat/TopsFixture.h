@@ -17,6 +17,8 @@
 #include "tops/BotMovement.h"
 #include "tops/EnemyPattern.h"
 #include "tops/Hit.h"
+#include "common/FreshRun.h"
+#include "platform/core/Services.h"
 #include "tops/PlayerMovement.h"
 #include "tops/Spinner.h"
 #include "tops/Turn.h"
@@ -65,27 +67,16 @@ protected:
     FakeHost host;
 
     void SetUp() override {
-        engine::Engine::Reset();
+        FreshRun(QV_TEST_ASSETS);
         engine::Input::Install();
         engine::Input::Reset();
         engine::Physics::Install();
-        engine::Resources::SetRoot(QV_TEST_ASSETS);
-        engine::KeyValueStore::OpenInMemory();
-        Data::Reinitialize();
-        // As start-up does: the parameters read their built-in remote defaults.
-        engine::RemoteConfig::Reset();
-        engine::RemoteConfig::SetDefaults(Quorvane::DataConfig::RemoteDefaults());
         EnemyPattern::ClearCache();
-        PlayerMovement::autoplay = false;
-        engine::SceneContext::Bind<BattleHost>(&host);
+        engine::Services::Bind<BattleHost>(&host);
     }
     void TearDown() override {
-        PlayerMovement::autoplay = false;
-        Hit::addSpecialBar = nullptr;
-        Hit::vibrateOnce = nullptr;
-        Hit::playTopHitSound = nullptr;
         engine::Input::Reset();
-        engine::Engine::Reset();
+        FreshRun(QV_TEST_ASSETS);
     }
 
     static void Frames(int n) {
@@ -124,7 +115,6 @@ protected:
         t.hit = t.root->AddComponent<Hit>();
         t.upgrade = t.root->AddComponent<Upgrade>();
         if (t.bot) host.bots.push_back(t.bot);
-        engine::SceneContext::InjectGameObject(t.root);
         return t;
     }
 };

@@ -1,4 +1,5 @@
 // Collisions and hits: rate limits while grinding, the live-battle gate, knock-back and unsticking.
+#include "tops/SpecialBladeHooks.h"
 #include "TopsFixture.h"
 #include "platform/physics/Collision.h"
 #include <glm/geometric.hpp>
@@ -36,10 +37,16 @@ protected:
 TEST_F(HitTest, GrindingIsRateLimitedPerReaction) {
     Fight();
     std::vector<double> pushes, wingCounts, barGains;
-    Hit::addSpecialBar = [&](float amount) {
-        barGains.push_back(engine::Time::time);
-        EXPECT_FLOAT_EQ(amount, 1.0f / 30.0f);
-    };
+    struct Bar : SpecialBladeFeature {
+        std::vector<double>* gains = nullptr;
+        void AddSpecialBar(float amount) override {
+            gains->push_back(engine::Time::time);
+            EXPECT_FLOAT_EQ(amount, 1.0f / 30.0f);
+        }
+        void SpecialBladeStarted() override {}
+    } bar;
+    bar.gains = &barGains;
+    engine::Services::Bind<SpecialBladeFeature>(&bar);
     Hit& h = *player.hit;
     const engine::Collision onBody = ContactWith(bot.bodyCollider);
     const engine::Collision onWing = ContactWith(bot.wings[0]);
@@ -114,7 +121,7 @@ TEST_F(HitTest, StoppedPlayerHitsSoftlyWithoutNaN) {
     player.player->speed = 0.0f;  // the battle was decided
     At(20.0);
     player.hit->OnCollisionEnter(ContactWith(bot.bodyCollider));
-    EXPECT_EQ(player.hit->hitEffect, player.hit->_hitEffect) << "no strong effect, and no NaN ratio";
+    EXPECT_EQ(player.hit->LastHitEffect(), player.hit->hitEffect) << "no strong effect, and no NaN ratio";
     EXPECT_FLOAT_EQ(player.hit->lastTimeHit, 20.0f);
 }
 

@@ -1,4 +1,6 @@
 // The player's top under real touches: drags steer, other fingers and the Ready freeze are harmless, autoplay chases.
+#include "common/RunSettings.h"
+#include "tops/DrawPanelServices.h"
 #include "TopsFixture.h"
 #include "platform/core/Screen.h"
 #include <glm/geometric.hpp>
@@ -72,11 +74,14 @@ TEST_F(SteerTest, TouchesDuringTheFrozenOpeningAreHarmless) {
 
 TEST_F(SteerTest, DrawingPanelTouchesDoNotSteer) {
     Spawn();
-    PlayerMovement::isOnDrawingPanel = [](glm::vec2 p) { return p.y < 400.0f; };
+    struct LowerPanel : DrawingPanelArea {
+        bool IsScreenPointInArea(glm::vec2 p) const override { return p.y < 400.0f; }
+    } panel;
+    engine::Services::Bind<DrawingPanelArea>(&panel);
     Finger(0, TouchPhase::Began, {540, 200});
     Frames(1);
     EXPECT_FALSE(player.player->pressed);
-    PlayerMovement::isOnDrawingPanel = nullptr;
+    engine::Services::Unbind<DrawingPanelArea>(&panel);
 }
 
 TEST_F(SteerTest, AutoplayChasesTheNearestBotAndStopsWithTheBattle) {
@@ -85,7 +90,7 @@ TEST_F(SteerTest, AutoplayChasesTheNearestBotAndStopsWithTheBattle) {
     bot.bot->SetTarget(nullptr, true);  // the bot stands still
     TopParts far = MakeTop("Bot", {-9, 0, 0});
     far.bot->SetTarget(nullptr, true);
-    PlayerMovement::autoplay = true;
+    RunSettings::autoplay = true;
     Frames(20);
     const glm::vec3 v = player.body->velocity();
     EXPECT_GT(v.z, 0.5f) << "toward the near bot at +z";

@@ -1,5 +1,6 @@
 // Shared set-up of the drawing and wing tests: a headless engine, an in-memory store, the real assets.
 #pragma once
+#include "common/FreshRun.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -26,20 +27,11 @@ protected:
     static inline std::vector<std::pair<std::string, nlohmann::json>> events;
 
     void SetUp() override {
-        engine::Engine::Reset();
-        engine::SceneManager::Reset();
+        FreshRun(QV_TEST_ASSETS);
         engine::Input::Install();
         engine::Input::Reset();
         engine::Physics::Install();
         engine::ui::UISystem::Install(true);
-        engine::Resources::SetRoot(QV_TEST_ASSETS);
-        engine::KeyValueStore::OpenInMemory();
-        Data::Reinitialize();
-        Data::WingPoints.reset();
-        Data::CurrBrushConfig = BrushConfig{};
-        Data::InkUpgradeChanged = false;
-        engine::RemoteConfig::Reset();
-        engine::RemoteConfig::SetDefaults(Quorvane::DataConfig::RemoteDefaults());
         Quorvane::DataConfig::DataConfigMode(1);  // local values, so tests can set parameters
         Param("Quorvane_Enable_MultipleDraws", "false");
         EventDispatcher::Clear();
@@ -52,9 +44,7 @@ protected:
     void TearDown() override {
         engine::EventLog::SetListener(nullptr, nullptr);
         engine::Input::Reset();
-        engine::Engine::Reset();
-        engine::SceneManager::Reset();
-        Data::WingPoints.reset();
+        FreshRun(QV_TEST_ASSETS);
     }
 
     static void Frames(int n = 1) {

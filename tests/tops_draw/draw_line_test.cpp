@@ -1,6 +1,7 @@
 // The drawing panel: strokes from touches, ink metering, markers, clearing, fitting and auto drawing.
+#include "platform/core/Services.h"
 #include "DrawFixture.h"
-#include "app/Globals.h"
+#include "common/RunSettings.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
@@ -329,26 +330,27 @@ TEST_F(DrawLineTest, InBattleThePanelOnlyLendsItsAreaToSteering) {
     Open("InGame");
     EXPECT_FALSE(dl->enabled());
     EXPECT_EQ(dl->PRBar, nullptr);
-    ASSERT_TRUE(PlayerMovement::isOnDrawingPanel);
-    EXPECT_TRUE(PlayerMovement::isOnDrawingPanel(Screen({0.5f, 0.25f})));
-    EXPECT_FALSE(PlayerMovement::isOnDrawingPanel({540.0f, 1500.0f}));
+    const DrawingPanelArea* area = engine::Services::Find<DrawingPanelArea>();
+    ASSERT_EQ(area, dl);
+    EXPECT_TRUE(area->IsScreenPointInArea(Screen({0.5f, 0.25f})));
+    EXPECT_FALSE(area->IsScreenPointInArea({540.0f, 1500.0f}));
     Line({0.2f, 0.25f}, {0.5f, 0.25f});
     EXPECT_FALSE(Data::WingPoints);  // touches there neither draw nor crash
 
     // The automation's panel units land on the area's corners.
-    ASSERT_TRUE(app::panelToScreenHook);
+    ASSERT_EQ(engine::Services::Find<DrawLine>(), dl);
     DrawArea::Box b = dl->GetCollider()->bounds();
     glm::vec3 bl = dl->GetCamera()->WorldToScreenPoint(b.min);
-    glm::vec2 got = *app::panelToScreenHook({0.0f, 0.0f});
+    glm::vec2 got = *dl->PanelToScreen({0.0f, 0.0f});
     EXPECT_NEAR(got.x, bl.x, 0.5f);
     EXPECT_NEAR(got.y, bl.y, 0.5f);
-    glm::vec2 tr = *app::panelToScreenHook({1.0f, 0.5f});
+    glm::vec2 tr = *dl->PanelToScreen({1.0f, 0.5f});
     EXPECT_NEAR(tr.x - got.x, 864.0f, 0.5f);  // 0.8 of the 1080-pixel screen
     EXPECT_NEAR(tr.y - got.y, 432.0f, 0.5f);
 
-    engine::SceneManager::Reset();
-    engine::Engine::Reset();
-    EXPECT_FALSE(PlayerMovement::isOnDrawingPanel);
+    engine::GameObject::Destroy(&dl->gameObject());
+    Frames(1);
+    EXPECT_EQ(engine::Services::Find<DrawingPanelArea>(), nullptr) << "a destroyed panel is no longer found";
 }
 
 TEST_F(DrawLineTest, TheInkSliderSnapsToANewBudgetAndEasesWhileDrawing) {

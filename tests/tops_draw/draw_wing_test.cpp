@@ -1,6 +1,7 @@
 // Wings on tops: building from a drawing, the half-turn copy, brushes, and breaking under hits.
+#include "platform/core/Services.h"
 #include "DrawFixture.h"
-#include "battle/GamePlayModeController.h"
+#include "common/GamePlayModeController.h"
 #include "platform/core/World.h"
 #include "platform/render/MeshRenderer.h"
 #include "tops/DrawWing.h"
@@ -246,7 +247,7 @@ TEST_F(WingBreakTest, HitsThatMustNotCountAreIgnored) {
     GamePlayModeController::Ensure()->gamePlayMode = GamePlayMode::ENDLESS;
     wc->Collided(RightPiece(0));
     EXPECT_EQ(wc->WingRightPointInfos.size(), 10u);
-    GamePlayModeController::instance->gamePlayMode = GamePlayMode::NORMAL;
+    engine::Services::Find<GamePlayModeController>()->gamePlayMode = GamePlayMode::NORMAL;
 
     Param("Quorvane_WingSphereDestroyCount", "0");
     Wings(top)->DrawWings(Straight(0.44f));

@@ -1,8 +1,8 @@
 // SDL_mixer playback with a dummy-driver fallback and a silent mode, clip cache and voice bookkeeping.
-#include "audio/Audio.h"
-#include "content/Resources.h"
-#include "core/Log.h"
-#include "core/Time.h"
+#include "platform/audio/Audio.h"
+#include "platform/content/Resources.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Sound playback: clips by resource path, sources on objects, one-shots, global mute and volume.
 #pragma once
-#include "core/GameObject.h"
+#include "platform/core/GameObject.h"
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>

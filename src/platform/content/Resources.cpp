@@ -1,6 +1,6 @@
 // Resource lookup under the assets folder.
-#include "content/Resources.h"
-#include "core/Log.h"
+#include "platform/content/Resources.h"
+#include "platform/core/Log.h"
 #include <algorithm>
 #include <fstream>
 #include <sstream>

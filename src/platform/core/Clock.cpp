@@ -1,5 +1,5 @@
 // Local wall-clock time as text.
-#include "core/Clock.h"
+#include "platform/core/Clock.h"
 #include <ctime>
 
 namespace engine {

@@ -1,11 +1,12 @@
 // One frame of the game loop, with fixed physics steps drawn from an accumulator of game time.
-#include "core/Engine.h"
-#include "core/EventBus.h"
-#include "core/Routine.h"
-#include "core/SceneManager.h"
-#include "core/Templates.h"
-#include "core/Time.h"
-#include "core/World.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Services.h"
+#include "platform/core/EventBus.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Templates.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include <algorithm>
 
 namespace engine {
@@ -64,7 +65,7 @@ void Engine::RunFrame(float unscaledDt) {
 void Engine::Reset() {
     Routines::StopAll();
     World::Reset();
-    SceneContext::Clear();
+    Services::ClearAll();
     Time::Reset();
     g_accumulator = 0.0;
     quitRequested = false;

@@ -1,9 +1,9 @@
 // GameObject and Component: creation, activation, lookups and the lifecycle calls they trigger.
-#include "core/GameObject.h"
-#include "core/Log.h"
-#include "core/Routine.h"
-#include "core/Time.h"
-#include "core/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include <algorithm>
 
 namespace engine {

@@ -1,6 +1,6 @@
 // Scene objects and their components, with the component lifecycle and deferred destruction.
 #pragma once
-#include "core/Transform.h"
+#include "platform/core/Transform.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -166,4 +166,4 @@ const std::vector<GameObject*>& AllObjects();
 
 }  // namespace engine
 
-#include "core/GameObject.inl"
+#include "platform/core/GameObject.inl"

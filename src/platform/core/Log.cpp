@@ -1,6 +1,6 @@
 // Debug log lines and the JSON-lines event log.
-#include "core/Log.h"
-#include "core/Time.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include <cmath>
 #include <cstdio>
 #include <string>

@@ -1,5 +1,5 @@
 // The seeded generator behind every random draw of a run.
-#include "core/Random.h"
+#include "platform/core/Random.h"
 #include <cmath>
 
 namespace engine {

@@ -1,8 +1,8 @@
 // The routine scheduler: resumes each suspended coroutine when its wait is over.
-#include "core/Routine.h"
-#include "core/GameObject.h"
-#include "core/Log.h"
-#include "core/Time.h"
+#include "platform/core/Routine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include <algorithm>
 #include <exception>
 #include <unordered_map>

@@ -1,9 +1,10 @@
 // Scene registry and the deferred, always-fresh scene load.
-#include "core/SceneManager.h"
-#include "core/Engine.h"
-#include "core/Log.h"
-#include "core/Templates.h"
-#include "core/World.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Services.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Templates.h"
+#include "platform/core/World.h"
 #include <map>
 
 namespace engine {
@@ -17,7 +18,7 @@ std::int64_t g_loads = 0;
 void PerformLoad(const std::string& name) {
     for (auto& fn : Engine::Hooks().sceneUnload) fn();
     World::DestroyNonPersistent();
-    SceneContext::Clear();
+    Services::ClearScene();
     g_active = name;
     g_builders[name]();
     ++g_loads;

@@ -1,6 +1,6 @@
 // Template registry, Instantiate, and handing created objects their scene references.
-#include "core/Templates.h"
-#include "core/Log.h"
+#include "platform/core/Templates.h"
+#include "platform/core/Log.h"
 #include <map>
 
 namespace engine {
@@ -22,7 +22,7 @@ std::vector<std::string> Templates::Paths(const std::string& prefix) {
     return out;
 }
 
-void SceneContext::InjectGameObject(GameObject* obj) {
+void InjectGameObject(GameObject* obj) {
     if (!obj) return;
     for (auto& c : obj->components())
         if (auto* inj = dynamic_cast<Injectable*>(c.get())) inj->Inject();
@@ -42,7 +42,7 @@ GameObject* Instantiate(const std::string& path, Transform* parent) {
         return nullptr;
     }
     if (parent && obj->transform().parent() != parent) obj->transform().SetParent(parent, false);
-    SceneContext::InjectGameObject(obj);
+    InjectGameObject(obj);
     return obj;
 }
 

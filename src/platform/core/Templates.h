@@ -1,34 +1,15 @@
-// Object templates by resource path, and the scene context that hands created objects their references.
+// Object templates by resource path, and handing created objects their scene references.
 #pragma once
-#include "core/GameObject.h"
-#include <any>
+#include "platform/core/GameObject.h"
 #include <functional>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
 
-// Per-scene registry of well-known objects by type: our dependency injection.
-class SceneContext {
-public:
-    template <class T> static void Bind(T* obj) { Map()[typeid(T)] = static_cast<void*>(obj); }
-    template <class T> static T* Resolve() {
-        auto it = Map().find(typeid(T));
-        return it == Map().end() ? nullptr : static_cast<T*>(it->second);
-    }
-    template <class T> static void Unbind() { Map().erase(typeid(T)); }
-    static void Clear() { Map().clear(); }  // on every scene load
-    // Calls Inject() on every component under obj (including inactive ones).
-    static void InjectGameObject(GameObject* obj);
-
-private:
-    static std::unordered_map<std::type_index, void*>& Map() {
-        static std::unordered_map<std::type_index, void*> m;
-        return m;
-    }
-};
+// Calls Inject() on every component under obj (including inactive ones): objects made from a template
+// take their scene references from the bound services (see Services.h).
+void InjectGameObject(GameObject* obj);
 
 // Components that want scene references implement this; called after Instantiate.
 class Injectable {

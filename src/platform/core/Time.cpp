@@ -1,5 +1,5 @@
 // Resets the clock between runs and tests.
-#include "core/Time.h"
+#include "platform/core/Time.h"
 
 namespace engine {
 void Time::Reset() {

@@ -1,6 +1,6 @@
 // Transform hierarchy math.
-#include "core/Transform.h"
-#include "core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/GameObject.h"
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>

@@ -1,8 +1,8 @@
 // Live objects, the per-phase component calls and the end-of-frame destroys.
-#include "core/World.h"
-#include "core/Log.h"
-#include "core/Routine.h"
-#include "core/Time.h"
+#include "platform/core/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Time.h"
 #include <algorithm>
 
 namespace engine {

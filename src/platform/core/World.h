@@ -1,6 +1,6 @@
 // The set of live objects and the end-of-frame work: deferred destroys and pending starts.
 #pragma once
-#include "core/GameObject.h"
+#include "platform/core/GameObject.h"
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -1,10 +1,10 @@
 // Clusters each mesh's triangles around random seeds; every cluster becomes a piece with its own body.
-#include "fracture/MeshFracture.h"
-#include "core/Log.h"
-#include "core/Random.h"
-#include "physics/Collider.h"
-#include "physics/Rigidbody.h"
-#include "render/MeshRenderer.h"
+#include "platform/fracture/MeshFracture.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
 #include <algorithm>
 #include <limits>
 

@@ -1,6 +1,6 @@
 // Splits the meshes of an object into loose physics pieces under a given parent.
 #pragma once
-#include "core/GameObject.h"
+#include "platform/core/GameObject.h"
 #include <glm/glm.hpp>
 
 namespace engine {

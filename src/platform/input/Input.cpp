@@ -1,8 +1,8 @@
 // Touch state over frames: events are queued as they arrive and applied at the start of a frame.
-#include "input/Input.h"
-#include "core/Engine.h"
-#include "core/Screen.h"
-#include "core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include <SDL.h>
 #include <algorithm>
 #include <deque>

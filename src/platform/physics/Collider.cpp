@@ -1,7 +1,7 @@
 // Colliders: their settings, their world box, and the Bullet shape each kind builds at its current scale.
-#include "physics/Collider.h"
-#include "core/Log.h"
-#include "physics/PhysicsInternal.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Log.h"
+#include "platform/physics/PhysicsInternal.h"
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Collision shapes on objects: solid or trigger, with friction and bounce; children of a body form one compound.
 #pragma once
-#include "core/Bounds.h"
-#include "core/GameObject.h"
+#include "platform/core/Bounds.h"
+#include "platform/core/GameObject.h"
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>

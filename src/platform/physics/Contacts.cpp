@@ -1,6 +1,6 @@
 // Contact reports: collider pairs gathered from Bullet's manifolds during the step, delivered as enter/stay/exit after it.
-#include "core/World.h"
-#include "physics/PhysicsInternal.h"
+#include "platform/core/World.h"
+#include "platform/physics/PhysicsInternal.h"
 #include <algorithm>
 #include <tuple>
 

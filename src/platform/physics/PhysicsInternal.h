@@ -1,8 +1,8 @@
 // Shared internals of the physics module: world state, glm/Bullet conversions, body and contact bookkeeping.
 #pragma once
-#include "physics/Collider.h"
-#include "physics/Collision.h"
-#include "physics/Rigidbody.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
 #include <btBulletDynamicsCommon.h>
 #include <cstdint>
 #include <memory>

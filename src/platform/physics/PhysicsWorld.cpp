@@ -1,9 +1,9 @@
 // The Bullet world behind Physics: installation, keeping bodies in step with the scene, stepping and queries.
-#include "core/Engine.h"
-#include "core/Log.h"
-#include "core/World.h"
-#include "physics/Physics.h"
-#include "physics/PhysicsInternal.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsInternal.h"
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Rigidbody: the game-facing body API mapped onto a Bullet rigid body with a compound shape.
-#include "physics/Rigidbody.h"
-#include "physics/PhysicsInternal.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/PhysicsInternal.h"
 #include <algorithm>
 
 namespace engine {

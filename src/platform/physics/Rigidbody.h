@@ -1,6 +1,6 @@
 // A rigid body: mass, velocities, constraints and forces, simulated by Bullet on the fixed step.
 #pragma once
-#include "core/GameObject.h"
+#include "platform/core/GameObject.h"
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>

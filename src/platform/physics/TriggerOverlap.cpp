@@ -1,6 +1,6 @@
 // Trigger overlaps by GJK alone: a top sitting deep inside a big trigger would cost a full
 // penetration-depth solve for every shape pair on every substep.
-#include "physics/PhysicsInternal.h"
+#include "platform/physics/PhysicsInternal.h"
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 namespace engine {

@@ -1,6 +1,6 @@
 // Box helpers of meshes and renderers, on the shared engine::Bounds.
 #pragma once
-#include "core/Bounds.h"
+#include "platform/core/Bounds.h"
 #include <glm/glm.hpp>
 
 namespace engine {

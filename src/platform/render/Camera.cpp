@@ -1,7 +1,7 @@
 // Camera matrices and point conversions; they read only Screen, so headless runs convert identically.
-#include "render/Camera.h"
-#include "core/Screen.h"
-#include "render/Registry.h"
+#include "platform/render/Camera.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Registry.h"
 #include <glm/gtc/matrix_transform.hpp>
 #include <algorithm>
 #include <cmath>

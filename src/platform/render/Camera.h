@@ -1,6 +1,6 @@
 // Cameras: projection, depth order and the conversions between world, viewport and screen points.
 #pragma once
-#include "core/GameObject.h"
+#include "platform/core/GameObject.h"
 #include <glm/glm.hpp>
 #include <vector>
 

@@ -1,9 +1,9 @@
 // SDL window and GL context creation, the letterbox, the end-of-frame screenshot and the swap.
-#include "render/Display.h"
-#include "core/Engine.h"
-#include "core/Log.h"
-#include "core/Screen.h"
-#include "render/GLDevice.h"
+#include "platform/render/Display.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/render/GLDevice.h"
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <stb/stb_image_write.h>

@@ -1,6 +1,6 @@
 // GL buffers for meshes and the shader programs (sources below); nothing here runs without a context.
-#include "render/GLDevice.h"
-#include "core/Log.h"
+#include "platform/render/GLDevice.h"
+#include "platform/core/Log.h"
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 #include <array>

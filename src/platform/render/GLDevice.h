@@ -1,6 +1,6 @@
 // The GL side of rendering (internal to render/): context identity, mesh buffers and shader programs.
 #pragma once
-#include "render/Mesh.h"
+#include "platform/render/Mesh.h"
 #include <cstdint>
 #include <string>
 

@@ -1,6 +1,6 @@
 // Light registration; the renderer asks for the main light each frame.
-#include "render/Light.h"
-#include "render/Registry.h"
+#include "platform/render/Light.h"
+#include "platform/render/Registry.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 // The directional light of a scene: its transform's +z is the direction the light travels.
 #pragma once
-#include "core/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // Line renderer: positions, and the camera-facing ribbon (with mitred joins and optional round caps).
-#include "render/LineRenderer.h"
-#include "render/Camera.h"
-#include "render/Registry.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Registry.h"
 #include <glm/gtc/constants.hpp>
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 // A polyline drawn as a flat ribbon that always faces the camera, with widths and colours along it.
 #pragma once
-#include "core/GameObject.h"
-#include "render/Bounds.h"
-#include "render/Material.h"
-#include "render/Mesh.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Bounds.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include <memory>
 #include <vector>
 

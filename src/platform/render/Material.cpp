@@ -1,6 +1,6 @@
 // Material properties with per-shader defaults, so reads of a shader's known names never come back empty.
-#include "render/Material.h"
-#include "core/Log.h"
+#include "platform/render/Material.h"
+#include "platform/core/Log.h"
 
 namespace engine {
 

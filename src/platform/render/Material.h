@@ -54,8 +54,8 @@ private:
 }  // namespace engine
 
 // The components that draw with materials are declared beside them so one include brings the lot.
-#include "render/MeshRenderer.h"
-#include "render/LineRenderer.h"
-#include "render/ParticleSystem.h"
-#include "render/Light.h"
-#include "render/RenderSettings.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"

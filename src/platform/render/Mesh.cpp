@@ -1,6 +1,6 @@
 // Mesh data operations: normals, bounds, appending, and handing GPU buffers back when a mesh goes.
-#include "render/Mesh.h"
-#include "render/GLDevice.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/GLDevice.h"
 #include <algorithm>
 
 namespace engine {

@@ -1,6 +1,6 @@
 // Triangle meshes held in memory and uploaded to the GPU lazily, plus the procedural primitives.
 #pragma once
-#include "render/Bounds.h"
+#include "platform/render/Bounds.h"
 #include <glm/glm.hpp>
 #include <cstdint>
 #include <memory>

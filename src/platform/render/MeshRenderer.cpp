@@ -1,6 +1,6 @@
 // Mesh renderer bookkeeping: registration with the renderer and the world-space bounds.
-#include "render/MeshRenderer.h"
-#include "render/Registry.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Registry.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 // Draws a mesh with its materials at its object's transform; optionally casts a blob shadow.
 #pragma once
-#include "core/GameObject.h"
-#include "render/Bounds.h"
-#include "render/Material.h"
-#include "render/Mesh.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Bounds.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include <memory>
 #include <vector>
 

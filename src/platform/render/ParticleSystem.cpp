@@ -1,9 +1,9 @@
 // Particle emission and simulation. Draws come from a private generator seeded from the run's seed,
 // so effects are repeatable yet never shift the gameplay's random sequence.
-#include "render/ParticleSystem.h"
-#include "core/Random.h"
-#include "core/Time.h"
-#include "render/Registry.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/render/Registry.h"
 #include <glm/gtc/constants.hpp>
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Simple CPU particles for sparks, dust and confetti, simulated in world space on game time.
 #pragma once
-#include "core/GameObject.h"
-#include "render/Material.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Material.h"
 #include <cstdint>
 #include <memory>
 #include <random>

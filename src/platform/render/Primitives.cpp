@@ -1,5 +1,5 @@
 // The procedural primitive meshes: every shape the game builds its tops, tables and effects from.
-#include "render/Mesh.h"
+#include "platform/render/Mesh.h"
 #include <glm/gtc/constants.hpp>
 #include <algorithm>
 #include <cmath>

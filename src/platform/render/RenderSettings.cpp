@@ -1,6 +1,6 @@
 // The scene-wide look's defaults (a soft daylight), and the reset back to them.
-#include "render/RenderSettings.h"
-#include "render/Material.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Material.h"
 
 namespace engine {
 namespace {

@@ -1,13 +1,13 @@
 // Draws the frame: a snapshot of the render components, then per camera the clear, opaque meshes,
 // blob shadows, transparent meshes, lines and particles, multisampled and letterboxed.
-#include "render/Renderer.h"
-#include "core/Engine.h"
-#include "core/Log.h"
-#include "core/Screen.h"
-#include "render/Camera.h"
-#include "render/GLDevice.h"
-#include "render/Material.h"
-#include "render/Registry.h"
+#include "platform/render/Renderer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GLDevice.h"
+#include "platform/render/Material.h"
+#include "platform/render/Registry.h"
 #include <epoxy/gl.h>
 #include <algorithm>
 #include <cmath>

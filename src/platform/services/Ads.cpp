@@ -1,10 +1,10 @@
 // The advert stand-in: loads resolve after a short real delay, shows put a countdown placeholder on top.
-#include "services/Ads.h"
-#include "core/Engine.h"
-#include "core/GameObject.h"
-#include "core/Log.h"
-#include "core/Time.h"
-#include "ui/Factory.h"
+#include "platform/services/Ads.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Factory.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>

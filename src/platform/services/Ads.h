@@ -1,6 +1,6 @@
 // Local stand-in for the advert mediation SDK: per-unit load, ready and show, the SDK's events, a banner.
 #pragma once
-#include "core/EventBus.h"
+#include "platform/core/EventBus.h"
 #include <functional>
 #include <string>
 

@@ -1,6 +1,6 @@
 // Vibration and haptic presets, recorded in the event log (desktop builds have no motor to drive).
-#include "services/Device.h"
-#include "core/Log.h"
+#include "platform/services/Device.h"
+#include "platform/core/Log.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // Remote configuration kept in memory: defaults, a pending fetch and the active values.
-#include "core/Clock.h"
-#include "services/RemoteConfig.h"
-#include "core/Log.h"
+#include "platform/core/Clock.h"
+#include "platform/services/RemoteConfig.h"
+#include "platform/core/Log.h"
 #include <nlohmann/json.hpp>
 #include <algorithm>
 #include <cctype>

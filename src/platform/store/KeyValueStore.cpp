@@ -1,7 +1,7 @@
 // SQLite behind the key-value store: one table of (key, kind, value), WAL journal, a commit per write.
-#include "core/Clock.h"
-#include "store/KeyValueStore.h"
-#include "core/Log.h"
+#include "platform/core/Clock.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/core/Log.h"
 #include <sqlite3.h>
 #include <cctype>
 #include <chrono>

@@ -1,5 +1,5 @@
 // Easing curves on top of tweeny's equations.
-#include "tween/Ease.h"
+#include "platform/tween/Ease.h"
 #include <tweeny/easing.h>
 
 namespace engine {

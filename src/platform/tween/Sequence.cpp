@@ -1,6 +1,6 @@
 // Sequences: tweens, intervals and callbacks on one timeline that plays, loops and rewinds as one tween.
-#include "core/Log.h"
-#include "tween/TweenCore.h"
+#include "platform/core/Log.h"
+#include "platform/tween/TweenCore.h"
 #include <algorithm>
 
 namespace engine {

@@ -1,7 +1,7 @@
 // The tween clock (delay, loops, callbacks), the handles and the runner hooked into the frame loop.
-#include "tween/TweenCore.h"
-#include "core/Engine.h"
-#include "core/Time.h"
+#include "platform/tween/TweenCore.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include <algorithm>
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // Tweens: timed moves, scales, rotations, jumps, values and delays on game time, with sequences.
 #pragma once
-#include "tween/Ease.h"
+#include "platform/tween/Ease.h"
 #include <glm/glm.hpp>
 #include <functional>
 #include <memory>

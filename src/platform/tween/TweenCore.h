@@ -1,7 +1,7 @@
 // Internals of the tween runner: the clock every tween shares, and the sequence timeline.
 #pragma once
-#include "core/GameObject.h"
-#include "tween/Tween.h"
+#include "platform/core/GameObject.h"
+#include "platform/tween/Tween.h"
 #include <functional>
 #include <memory>
 #include <vector>

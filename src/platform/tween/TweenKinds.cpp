@@ -1,6 +1,6 @@
 // The kinds of tween: transform moves, scales, rotations and jumps, plain values and delays.
-#include "core/Transform.h"
-#include "tween/TweenCore.h"
+#include "platform/core/Transform.h"
+#include "platform/tween/TweenCore.h"
 #include <algorithm>
 #include <cmath>
 

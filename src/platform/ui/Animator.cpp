@@ -1,9 +1,9 @@
 // Clip selection by parameters, time advance on game or real time, and the stock clip poses.
-#include "ui/Animator.h"
-#include "core/Log.h"
-#include "core/Time.h"
-#include "ui/Canvas.h"
-#include "ui/RectTransform.h"
+#include "platform/ui/Animator.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include <cmath>
 
 namespace engine::ui {

@@ -1,7 +1,7 @@
 // A small animation controller: bool and trigger parameters switch between named clips, and a clip
 // is a C++ function of normalized time that poses the element (position, scale, alpha).
 #pragma once
-#include "core/GameObject.h"
+#include "platform/core/GameObject.h"
 #include <functional>
 #include <map>
 #include <string>

@@ -1,8 +1,8 @@
 // Canvas scaling from the viewport size and the combined effect of nested canvas groups.
-#include "ui/Canvas.h"
-#include "core/Screen.h"
-#include "ui/RectTransform.h"
-#include "ui/UISystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/core/Screen.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
 #include <cmath>
 
 namespace engine::ui {

@@ -1,7 +1,7 @@
 // Roots of UI trees (with their scaling to the screen) and groups that fade or disable a subtree.
 #pragma once
-#include "core/GameObject.h"
-#include "ui/Layout.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Layout.h"
 
 namespace engine::ui {
 

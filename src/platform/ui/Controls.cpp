@@ -1,7 +1,7 @@
 // Press, release and drag behaviour of the controls, and the built-in look of sliders and drop-downs.
-#include "ui/Controls.h"
-#include "ui/Canvas.h"
-#include "ui/RectTransform.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include <algorithm>
 #include <cmath>
 

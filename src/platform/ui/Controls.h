@@ -1,9 +1,9 @@
 // Pressable controls: the shared press protocol, buttons, toggles, sliders and drop-downs.
 #pragma once
-#include "core/EventBus.h"
-#include "core/GameObject.h"
-#include "ui/Draw.h"
-#include "ui/Graphics.h"
+#include "platform/core/EventBus.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Draw.h"
+#include "platform/ui/Graphics.h"
 #include <string>
 #include <vector>
 

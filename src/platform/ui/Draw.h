@@ -1,6 +1,6 @@
 // What a UI component needs to draw itself: the ImGui draw list, its placement and inherited alpha.
 #pragma once
-#include "ui/Layout.h"
+#include "platform/ui/Layout.h"
 #include <imgui.h>
 
 namespace engine::ui {

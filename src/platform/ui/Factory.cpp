@@ -1,5 +1,5 @@
 // The screen builders: every element gets a RectTransform and the look's defaults for its kind.
-#include "ui/Factory.h"
+#include "platform/ui/Factory.h"
 
 namespace engine::ui {
 namespace {

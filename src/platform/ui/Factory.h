@@ -1,9 +1,9 @@
 // Builders for the game's screens with the house style built in (panels, labels, buttons, icons).
 #pragma once
-#include "ui/Canvas.h"
-#include "ui/Controls.h"
-#include "ui/Graphics.h"
-#include "ui/RectTransform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/RectTransform.h"
 #include <cstddef>
 #include <string>
 

@@ -1,6 +1,6 @@
 // Loads the font files once and rebuilds the atlas with Latin plus every glyph the texts asked for.
-#include "ui/Fonts.h"
-#include "core/Log.h"
+#include "platform/ui/Fonts.h"
+#include "platform/core/Log.h"
 #include <filesystem>
 #include <fstream>
 #include <iterator>

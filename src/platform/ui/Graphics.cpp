@@ -1,6 +1,6 @@
 // Drawing of images (shadow, shape, fill) and of text blocks (wrap, alignment, best fit, outline).
-#include "ui/Graphics.h"
-#include "ui/Fonts.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Fonts.h"
 #include <algorithm>
 #include <cfloat>
 #include <cmath>

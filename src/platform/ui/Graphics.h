@@ -1,8 +1,8 @@
 // The visible parts of UI elements: images (shapes with fill) and text labels.
 #pragma once
-#include "core/GameObject.h"
-#include "ui/Draw.h"
-#include "ui/Shapes.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Draw.h"
+#include "platform/ui/Shapes.h"
 #include <string>
 
 namespace engine::ui {

@@ -1,7 +1,7 @@
 // Anchor and pivot math, and the walk from an element up to its canvas for fresh placements.
-#include "ui/RectTransform.h"
-#include "core/Screen.h"
-#include "ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/core/Screen.h"
+#include "platform/ui/Canvas.h"
 #include <vector>
 
 namespace engine::ui {

@@ -1,7 +1,7 @@
 // Layout of a UI element inside its parent: anchors, pivot, position and size in reference pixels.
 #pragma once
-#include "core/GameObject.h"
-#include "ui/Layout.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Layout.h"
 
 namespace engine::ui {
 

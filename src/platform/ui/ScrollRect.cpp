@@ -1,6 +1,6 @@
 // Scroll view dragging, inertia and the clamp that keeps the content covering the view.
-#include "ui/ScrollRect.h"
-#include "core/Time.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/core/Time.h"
 #include <cmath>
 
 namespace engine::ui {

@@ -1,7 +1,7 @@
 // A scroll view: drags its content (vertically by default) with inertia, keeps it in range and clips it.
 #pragma once
-#include "ui/Controls.h"
-#include "ui/RectTransform.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/RectTransform.h"
 
 namespace engine::ui {
 

@@ -1,5 +1,5 @@
 // Shape geometry: every icon is built from rectangles, circles, arcs and triangles inside its box.
-#include "ui/Shapes.h"
+#include "platform/ui/Shapes.h"
 #include <algorithm>
 #include <cmath>
 

@@ -1,8 +1,8 @@
 // The UI frame: layout of every canvas, pointer routing to controls, drawing through ImGui, and the
 // queries the automation uses to find, list and tap elements by name.
 #pragma once
-#include "core/EventBus.h"
-#include "core/GameObject.h"
+#include "platform/core/EventBus.h"
+#include "platform/core/GameObject.h"
 #include <functional>
 #include <string>
 #include <vector>

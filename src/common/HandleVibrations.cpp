@@ -1,6 +1,6 @@
 // Vibration patterns as routines on game time, so they stretch with slow motion like the break they mark.
-#include "battle/HandleVibrations.h"
-#include "battle/Global.h"
+#include "common/HandleVibrations.h"
+#include "common/Global.h"
 #include "platform/core/Routine.h"
 #include "state/Data.h"
 #include "state/DataConfig.h"

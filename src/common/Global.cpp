@@ -1,6 +1,6 @@
 // The static toolbox: haptic preset table, scene loads, one-shot sounds and camera helpers.
-#include "battle/Global.h"
-#include "battle/ResourcesLoader.h"
+#include "common/Global.h"
+#include "common/ResourcesLoader.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Screen.h"
 #include "platform/core/SceneManager.h"

@@ -1,7 +1,7 @@
 // Battle sounds: brush hit clips first, then the three fallback groups.
-#include "battle/InGameSoundManager.h"
-#include "battle/BattleLink.h"
-#include "battle/ResourcesLoader.h"
+#include "common/InGameSoundManager.h"
+#include "platform/core/Services.h"
+#include "common/ResourcesLoader.h"
 #include "platform/core/Random.h"
 #include "state/Data.h"
 
@@ -31,12 +31,10 @@ InGameSoundManager::HitGroup InGameSoundManager::GroupFor(const std::string& bru
 void InGameSoundManager::Start() {
     if (!source) source = GetComponent<engine::AudioSource>();
     if (!source) source = gameObject().AddComponent<engine::AudioSource>();
-    instance = this;
 }
 
-void InGameSoundManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void InGameSoundManager::Awake() { engine::Services::Bind(this); }
+void InGameSoundManager::OnDestroy() { engine::Services::Unbind(this); }
 
 void InGameSoundManager::PlaySound(SoundType type) {
     if (!source) return;
@@ -46,7 +44,8 @@ void InGameSoundManager::PlaySound(SoundType type) {
 
 void InGameSoundManager::PlaySound_TOP_HIT(const std::string& currentBrushName, bool isPlayer) {
     if (!Data::IsSoundOn()) return;
-    std::vector<std::string> own = BattleLink::brushHitSounds ? BattleLink::brushHitSounds() : std::vector<std::string>{};
+    const BrushHitSounds* brush = engine::Services::Find<BrushHitSounds>();
+    std::vector<std::string> own = brush ? brush->HitSounds() : std::vector<std::string>{};
     if (!own.empty() && source) {
         const std::string& name = own[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(own.size())))];
         if (engine::AudioClipPtr clip = ResourcesLoader::LoadSound(name)) {

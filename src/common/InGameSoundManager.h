@@ -1,15 +1,21 @@
-// The battle's sound player: top hits by brush group, coin drops and rock explosions.
+// The battle's sound player: top hits by brush group, coin drops and rock explosions; a scene service.
 #pragma once
 #include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
 #include <string>
 #include <vector>
 
+// The current brush's own hit clips; bound by the brushes once they exist.
+class BrushHitSounds {
+public:
+    virtual ~BrushHitSounds() = default;
+    virtual std::vector<std::string> HitSounds() const = 0;
+};
+
 class InGameSoundManager : public engine::Component {
 public:
     enum class SoundType { CoinDrop = 0, ExplosionRock = 1 };
 
-    static inline InGameSoundManager* instance = nullptr;
     std::vector<engine::AudioSource*> TOP_HIT_attack;   // plain clicks and clangs
     std::vector<engine::AudioSource*> TOP_HIT_glasses;  // the glass brush's player hits
     engine::AudioSource* TOP_HIT_razer = nullptr;       // the rainbow brush's player hits
@@ -27,6 +33,7 @@ public:
     // The manager with its sources and the synthesised clips, under parent.
     static InGameSoundManager* Create(engine::Transform* parent = nullptr);
 
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
     bool WantsUpdate() const override { return false; }

@@ -1,5 +1,5 @@
 // League moves through the progress store's setters, so their wrap and clamp rules always apply.
-#include "battle/LevelController.h"
+#include "common/LevelController.h"
 #include "platform/core/SceneManager.h"
 #include "state/Config.h"
 #include "state/Data.h"
@@ -20,7 +20,7 @@ void StartLeagueAt(int level) {
 
 }  // namespace
 
-void LevelController::_ToLevel(int level, bool loadScene) {
+void LevelController::ToLevel(int level, bool loadScene) {
     if (level < 0) level = 0;
     if (level >= Quorvane::Config::maxLevel && !Quorvane::DataConfig::Get_Quorvane_Enable_InfiniteLeague())
         level = Quorvane::Config::maxLevel - 1;
@@ -28,17 +28,17 @@ void LevelController::_ToLevel(int level, bool loadScene) {
     Finish(loadScene);
 }
 
-void LevelController::_NextLevel(bool loadScene) {
+void LevelController::NextLevel(bool loadScene) {
     StartLeagueAt(Data::CurrentLevel() + 1);
     Finish(loadScene);
 }
 
-void LevelController::_PreviousLevel(bool loadScene) {
+void LevelController::PreviousLevel(bool loadScene) {
     StartLeagueAt(Data::CurrentLevel() - 1);
     Finish(loadScene);
 }
 
-void LevelController::_NextSubLevel(bool loadScene) {
+void LevelController::NextSubLevel(bool loadScene) {
     if (Data::IsChallengeStage || Data::IsVipChallengerAccepted) return;
     if (Data::IsFinalGame()) {
         Data::NumRewards(Quorvane::Config::numReward);
@@ -54,22 +54,22 @@ void LevelController::_NextSubLevel(bool loadScene) {
     Finish(loadScene);
 }
 
-void LevelController::_PreviousSubLevel(bool loadScene) {
+void LevelController::PreviousSubLevel(bool loadScene) {
     Data::CurrentSubLevel(Data::CurrentSubLevel() - 1);
     Data::IsNewGame(true);
     Finish(loadScene);
 }
 
-void LevelController::_RestartLeague(bool loadScene) {
+void LevelController::RestartLeague(bool loadScene) {
     if (!Data::IsChallengeStage && !Data::IsVipChallengerAccepted && !Data::IsBonusStageAccepted)
         Data::CurrentSubLevel(0);
     Data::IsNewGame(true);
     Finish(loadScene);
 }
 
-void LevelController::_RestartLevel() { Finish(true); }
+void LevelController::RestartLevel() { Finish(true); }
 
-void LevelController::_ResetData() {
+void LevelController::ResetData() {
     Data::Clear();
     Finish(true);
 }

@@ -30,7 +30,7 @@ public:
     static std::string LoadBotByName(const std::string& name) { return "Prefabs/Bots/" + name; }
     static std::string LoadBotByID(const std::string& topId) { return "Prefabs/Bots/" + topId; }
     static std::string LoadTop(int level) { return "Prefabs/Tops/Top" + std::to_string(level); }
-    // The equipped skin of the store's first tab; the first top until the store exists.
+    // The equipped skin of the store's first tab (the bound SkinSelection); the first top without one.
     static std::string LoadTopSelected();
     static std::string LoadTopCannon() { return "Prefabs/Tops/TopCannon"; }
     static std::string LoadTrophy(int level) { return "Prefabs/Trophies/Trophy_" + std::to_string(level); }
@@ -39,7 +39,4 @@ public:
     static std::string LoadUIAdsTest() { return "Prefabs/UI/UIAdsTest"; }
     static std::string LoadUIReward() { return "Prefabs/UI/UIReward"; }
     static std::string LoadTemplate(const std::string& path) { return path; }
-
-    // The store's first-tab selection, set by the store once it exists.
-    static inline std::string (*selectedTopId)() = nullptr;
 };

@@ -1,5 +1,7 @@
 // Resource paths of the game and their loads through the engine.
-#include "battle/ResourcesLoader.h"
+#include "common/ResourcesLoader.h"
+#include "common/SkinSelection.h"
+#include "platform/core/Services.h"
 #include "platform/audio/Audio.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Templates.h"
@@ -31,7 +33,8 @@ std::vector<std::string> ResourcesLoader::LoadBonusStageLevels() {
 }
 
 std::string ResourcesLoader::LoadTopSelected() {
-    std::string id = selectedTopId ? selectedTopId() : std::string();
+    const SkinSelection* skins = engine::Services::Find<SkinSelection>();
+    std::string id = skins ? skins->SelectedTopId() : std::string();
     if (id.empty() || !engine::Templates::Exists("Prefabs/Tops/" + id)) return LoadTop(1);
     return "Prefabs/Tops/" + id;
 }

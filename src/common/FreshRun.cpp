@@ -1,0 +1,31 @@
+// The fresh-launch reset of every run-wide holder the game keeps.
+#include "common/FreshRun.h"
+#include "common/RunSettings.h"
+#include "platform/content/Resources.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/services/RemoteConfig.h"
+#include "platform/store/KeyValueStore.h"
+#include "state/Config.h"
+#include "state/Data.h"
+#include "state/DataConfig.h"
+#include "state/ThirdPartyConfig.h"
+
+void FreshRun(const std::string& assetsRoot, unsigned seed) {
+    engine::Engine::Reset();
+    engine::SceneManager::Reset();
+    engine::Time::timeScale = 1.0f;
+    engine::Resources::SetRoot(assetsRoot);
+    engine::Random::InitState(seed);
+    engine::KeyValueStore::OpenInMemory();
+    // What the services facade registers at start-up, so parameters read their shipped values.
+    engine::RemoteConfig::Reset();
+    engine::RemoteConfig::SetDefaults(ThirdParty::ConfigData::GetDefaults());
+    engine::RemoteConfig::SetDefaults(Quorvane::DataConfig::RemoteDefaults());
+    Quorvane::Config::maxLevel = 28;
+    Quorvane::Config::maxSubLevel = 4;
+    Data::Reinitialize();
+    RunSettings::Reset();
+}

@@ -1,0 +1,15 @@
+// Run-wide settings from the command line that game folders read (the app fills them before the first scene).
+#pragma once
+#include <string>
+
+struct RunSettings {
+    static inline bool autoplay = false;        // the player's top is steered by the chase behaviour
+    static inline std::string language;         // forced UI language, empty for the device's
+    static inline std::string remoteConfigUrl;  // where remote parameters are fetched from
+
+    static void Reset() {
+        autoplay = false;
+        language.clear();
+        remoteConfigUrl.clear();
+    }
+};
