@@ -5,7 +5,7 @@
 #include "battle/GimmickGlow.h"
 #include "battle/MapController.h"
 #include "battle/MeshKit.h"
-#include "battle/PillarerFan.h"
+#include "battle/PillarFan.h"
 #include "battle/StagePartsFall.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -92,7 +92,7 @@ void AddPoints(engine::GameObject* root, MapController* map, const ArenaLayout& 
 void AddFans(engine::GameObject* root, const ArenaLayout& s) {
     for (size_t i = 0; i < s.fans.size(); ++i) {
         const ArenaLayout::Fan& f = s.fans[i];
-        engine::GameObject* base = engine::GameObject::Create("PillarerFan" + std::to_string(i), &root->transform());
+        engine::GameObject* base = engine::GameObject::Create("PillarFan" + std::to_string(i), &root->transform());
         base->transform().setLocalPosition(f.position);
         engine::MeshRenderer* pillar = meshkit::Part(&base->transform(), "Pillar", Kind::Cylinder, Mix(f.colour, glm::vec4(1), 0.55f),
                                                      {{0, 0.55f, 0}, {0.55f, 1.1f, 0.55f}});
@@ -114,8 +114,8 @@ void AddFans(engine::GameObject* root, const ArenaLayout& s) {
             blade->castShadows = true;
             blade->gameObject().AddComponent<engine::BoxCollider>();
         }
-        auto* spin = fan->AddComponent<PillarerFan>();
-        spin->PillarerMesh = pillar;
+        auto* spin = fan->AddComponent<PillarFan>();
+        spin->pillarMesh = pillar;
         spin->Direction = f.direction;
     }
 }

@@ -1,4 +1,5 @@
 // A set of placement points on an arena, handed out at random without repeats while they last.
+// Not placed yet: the bonus stage lays its rocks and chests out on these grids when that mode arrives.
 #pragma once
 #include "platform/core/GameObject.h"
 #include <utility>

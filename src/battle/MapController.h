@@ -1,7 +1,7 @@
 // One arena instance: its table, spawn and target points, fan data, camera correction, the
 // on-table trigger and the bonus-stage fit; LoadMap builds one with its league's decorations.
 #pragma once
-#include "battle/PillarerFan.h"
+#include "battle/PillarFan.h"
 #include "platform/core/GameObject.h"
 #include <glm/glm.hpp>
 #include <string>
@@ -11,14 +11,14 @@ class MapController : public engine::Component {
 public:
     static constexpr int TableLayer = 8;  // the physics layer "Table"
 
-    PillarerFan::PillareerFanData pillareerFanData;
+    PillarFan::PillarFanData pillareerFanData;
     std::vector<engine::Transform*> enemyTargetPositions;  // the target zones bots steer towards
     std::vector<engine::Transform*> enemySpawnPoints;
     engine::Transform* TableTransform = nullptr;
     glm::vec3 cameraPositionCorrection{0.0f};
     std::string templatePath;  // what LoadMap instantiated, so a preview arena can be built again
 
-    const PillarerFan::PillareerFanData& PillareerFanData() const { return pillareerFanData; }
+    const PillarFan::PillarFanData& PillarFanData() const { return pillareerFanData; }
     glm::vec3 CameraPositionCorrection() const { return cameraPositionCorrection; }
 
     // Instantiates the arena (a full template path, or an arena name under "Prefabs/Levels/") and

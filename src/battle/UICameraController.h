@@ -1,4 +1,5 @@
 // Zooms the menu camera onto the preview top for a moment (an upgrade was bought), then back.
+// Not placed yet: the upgrade shop starts this zoom when an upgrade is bought.
 #pragma once
 #include "platform/core/GameObject.h"
 

@@ -1,4 +1,5 @@
 // Scrolls its material's main texture offset over time (flowing water, moving belts).
+// Not placed yet: the arenas' scrolling surfaces (water, conveyors, pusher arrows) take it once a shader reads the offset.
 #pragma once
 #include "platform/core/GameObject.h"
 

@@ -66,9 +66,9 @@ void BuildTopScene() {
     canvas->gameObject().tag = "UICanvas";
     // The counter sits above the reward panel's dim so the chest coins are seen landing.
     UICoin::Build(&ui::MakeCanvas("UICanvasCoin", 30)->transform());
-    TounamentUpDater* bracket = Bracket::Build(&canvas->transform(), {0.5f, 1.0f}, {0, -430});
+    TournamentUpdater* bracket = Bracket::Build(&canvas->transform(), {0.5f, 1.0f}, {0, -430});
     if (bracket)
-        if (engine::GameObject* sheet = engine::GameObject::Find("TounamentSheet")) sheet->transform().setLocalScale(glm::vec3(0.86f));
+        if (engine::GameObject* sheet = engine::GameObject::Find("TournamentSheet")) sheet->transform().setLocalScale(glm::vec3(0.86f));
 
     // Before enough ink is used a hint stands where the start button will appear.
     engine::GameObject* hintGroup = engine::GameObject::Create("allHideGroup", &canvas->transform());

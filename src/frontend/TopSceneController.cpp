@@ -94,7 +94,7 @@ void TopSceneController::Update() {
     }
 }
 
-void TopSceneController::TounamentMoveCompleted() {
+void TopSceneController::TournamentMoveCompleted() {
     if (!Data::IsChampion()) return;
     int league = Data::CurrentLevel() + 1;  // the league just won, 1-based
     auto step = [this](const char* name) {

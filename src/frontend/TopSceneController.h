@@ -30,7 +30,7 @@ public:
     void StartGame();
     void SpecialBlade();
     // After the bracket animation, the reward panel and declined offers: what comes after a won league.
-    void TounamentMoveCompleted() override;
+    void TournamentMoveCompleted() override;
     void SetActiveButtonClearLines(bool active);
 
     // "L-B" to the league position from which interstitials run; a part that does not parse is 0.

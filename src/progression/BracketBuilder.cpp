@@ -1,10 +1,10 @@
 // Bracket geometry and look: vertical climbs and horizontal joins meeting under the trophy.
 #include "progression/BracketBuilder.h"
 #include "platform/ui/Factory.h"
-#include "progression/TounamentCreateRoute.h"
-#include "progression/TounamentSheet.h"
-#include "progression/TounamentUpDater.h"
-#include "progression/Tournament_Move.h"
+#include "progression/TournamentCreateRoute.h"
+#include "progression/TournamentSheet.h"
+#include "progression/TournamentUpdater.h"
+#include "progression/TournamentMove.h"
 #include "progression/TrophyLoader.h"
 #include "state/Data.h"
 #include <algorithm>
@@ -64,10 +64,10 @@ std::vector<glm::vec3> SlotPath(int i) {
             {pairX, kRowY[3], 0}, {quadX, kRowY[3], 0}, {quadX, kRowY[4], 0}, {0.0f, kRowY[4], 0}};
 }
 
-TounamentUpDater* Build(engine::Transform* parent, glm::vec2 anchor, glm::vec2 position) {
-    ui::Image* sheet = ui::MakePanel(parent, "TounamentSheet", ui::Placing::At(anchor, position, {1000, 640}), ui::Hex(0xFFFFFF, 0.92f));
+TournamentUpdater* Build(engine::Transform* parent, glm::vec2 anchor, glm::vec2 position) {
+    ui::Image* sheet = ui::MakePanel(parent, "TournamentSheet", ui::Placing::At(anchor, position, {1000, 640}), ui::Hex(0xFFFFFF, 0.92f));
     engine::Transform* root = &sheet->transform();
-    auto* view = sheet->gameObject().AddComponent<TounamentSheet>();
+    auto* view = sheet->gameObject().AddComponent<TournamentSheet>();
     view->objects.push_back(&sheet->gameObject());
     ui::MakeText(root, "textLeague", "LEAGUE " + std::to_string(Data::CurrentLevel() + 1), ui::TextRole::Title,
                  ui::Placing::At({0.5f, 1.0f}, {-290, -62}, {400, 90}), ui::style::kDarkText)
@@ -84,17 +84,17 @@ TounamentUpDater* Build(engine::Transform* parent, glm::vec2 anchor, glm::vec2 p
     trt->sizeDelta = {190, 190};
     trophyHolder->AddComponent<TrophyLoader>();
 
-    GameObject* updaterObj = GameObject::Create("TounamentUpDater", root);
+    GameObject* updaterObj = GameObject::Create("TournamentUpdater", root);
     auto* urt = updaterObj->AddComponent<ui::RectTransform>();
     urt->anchorMin = {0, 0};
     urt->anchorMax = {1, 1};
     urt->sizeDelta = {0, 0};
-    auto* updater = updaterObj->AddComponent<TounamentUpDater>();
+    auto* updater = updaterObj->AddComponent<TournamentUpdater>();
     updater->MoveTime = 1.0f;
 
     // Ribbons first so every marker draws above every path.
-    std::vector<Tournament_Move*> moves;
-    std::vector<TounamentCreateRoute*> routes;
+    std::vector<TournamentMove*> moves;
+    std::vector<TournamentCreateRoute*> routes;
     for (int i = 0; i < 8; ++i) {
         GameObject* slot = GameObject::Create("Slot" + std::to_string(i), &updaterObj->transform());
         auto* srt = slot->AddComponent<ui::RectTransform>();
@@ -102,12 +102,12 @@ TounamentUpDater* Build(engine::Transform* parent, glm::vec2 anchor, glm::vec2 p
         srt->anchorMax = {1, 1};
         srt->sizeDelta = {0, 0};
         std::vector<glm::vec3> path = SlotPath(i);
-        auto* move = slot->AddComponent<Tournament_Move>();
+        auto* move = slot->AddComponent<TournamentMove>();
         move->StartPoint = Point(&slot->transform(), "StartPoint", path.front());
         for (size_t k = 1; k + 1 < path.size(); ++k) move->RelayPoint.push_back(Point(&slot->transform(), "RelayPoint" + std::to_string(k), path[k]));
         move->EndPoint = Point(&slot->transform(), "EndPoint", path.back());
         move->InitializeSegmentLength();
-        auto* route = slot->AddComponent<TounamentCreateRoute>();
+        auto* route = slot->AddComponent<TournamentCreateRoute>();
         route->tournamentMove = move;
         route->SegmentWidth = i == 0 ? 11.0f : 9.0f;
         route->activeColor = i == 0 ? ui::style::kPrimary : kCompetitorColours[i - 1];

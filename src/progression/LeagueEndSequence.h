@@ -5,5 +5,5 @@ class LeagueEndSequence {
 public:
     virtual ~LeagueEndSequence() = default;
     // The bracket (or a reward panel) is done: run the next step of the end-of-league sequence.
-    virtual void TounamentMoveCompleted() = 0;
+    virtual void TournamentMoveCompleted() = 0;
 };

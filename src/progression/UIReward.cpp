@@ -150,7 +150,7 @@ void UIReward::Continue() {
     if (maxNumRewards <= 0 || Data::MaxNumRewards() <= 0 || numRewards <= 0) Data::NumRewards(0);
     uiReward.reset();
     engine::GameObject::Destroy(&gameObject());
-    if (auto* menu = engine::Services::Require<LeagueEndSequence>()) menu->TounamentMoveCompleted();
+    if (auto* menu = engine::Services::Require<LeagueEndSequence>()) menu->TournamentMoveCompleted();
 }
 
 void UIChest::Start() {

@@ -163,8 +163,8 @@ void Data::LastChangeSkin(const std::string& value) {
     g.lastChangeSkin = value;
     SetText("LastChangeSkin", value);
 }
-int Data::_SetSystemLanguage() { return Store::GetInt("SetSystemLanguage", 0); }
-void Data::_SetSystemLanguage(int value) {
+int Data::StoredSystemLanguage() { return Store::GetInt("SetSystemLanguage", 0); }
+void Data::StoredSystemLanguage(int value) {
     SetIntKey("SetSystemLanguage", value);
     if (auto* texts = engine::Services::Find<LocalizationRefresh>()) texts->RefreshLocalization();
 }
@@ -207,7 +207,7 @@ bool Data::IsFirstBattle() { return CurrentLevel() == 0 && CurrentSubLevel() == 
 bool Data::IsFinalGame() { return CurrentSubLevel() + 2 == Config::maxSubLevel; }
 bool Data::IsChampion() { return CurrentSubLevel() + 1 == Config::maxSubLevel; }
 int Data::SetSystemLanguage() {
-    int v = _SetSystemLanguage();
+    int v = StoredSystemLanguage();
     return v >= 1 && v <= 4 ? v : 0;
 }
 

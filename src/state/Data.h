@@ -71,8 +71,8 @@ public:
     static void CheckDailyMissionDay(int value);
     static std::string LastChangeSkin();
     static void LastChangeSkin(const std::string& value);
-    static int _SetSystemLanguage();
-    static void _SetSystemLanguage(int value);  // then refreshes the shown texts
+    static int StoredSystemLanguage();
+    static void StoredSystemLanguage(int value);  // then refreshes the shown texts
     static bool IsPopupEndlessModeReleasedShown();
     static void IsPopupEndlessModeReleasedShown(bool value);
     static int EndlessModeFreePlayCount();

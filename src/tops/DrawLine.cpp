@@ -169,12 +169,12 @@ void DrawLine::Press(const glm::vec2& touch) {
     lastMousePos = startMousePos = touch;
     startLinePos = ScreenToPanelWorld(touch);
     minLinePosX = maxLinePosX = startLinePos.x;
-    invalid = camera2D && myCollider && myCollider->OverlapPoint({startLinePos.x, startLinePos.y});
+    strokeAccepted = camera2D && myCollider && myCollider->OverlapPoint({startLinePos.x, startLinePos.y});
     currentLine.reset();
     lineRenderer = nullptr;
-    _currInk = 0.0f;
+    strokeInk = 0.0f;
     points.clear();
-    if (!invalid) return;
+    if (!strokeAccepted) return;
     // One drawing at a time: a new stroke replaces the old one and gives the ink back.
     if (!MultipleDraws()) ClearLine();
     GameObject* line = CreateLine(startLinePos);
@@ -185,7 +185,7 @@ void DrawLine::Press(const glm::vec2& touch) {
 }
 
 void DrawLine::Drag(const glm::vec2& touch) {
-    if (invalid && currInk < maxInk && touch != lastMousePos && lineRenderer && currentLine) {
+    if (strokeAccepted && currInk < maxInk && touch != lastMousePos && lineRenderer && currentLine) {
         glm::vec3 p = ScreenToPanelWorld(touch);
         // Leaving the area keeps the stroke running along its border rather than dropping points.
         glm::vec2 clamped = myCollider->bounds().ClampXY({p.x, p.y});
@@ -201,7 +201,7 @@ void DrawLine::Drag(const glm::vec2& touch) {
             float d = glm::distance(points[points.size() - 1], points[points.size() - 2]);
             currInk += d;
             Data::CurrInk = currInk;
-            _currInk += d;
+            strokeInk += d;
             if (isTopScene) SetBar(InkFill());
         }
     }
@@ -211,7 +211,7 @@ void DrawLine::Drag(const glm::vec2& touch) {
 void DrawLine::Release() {
     pressed = false;
     const bool multiple = MultipleDraws();
-    if (invalid && _currInk > 0.0f) {
+    if (strokeAccepted && strokeInk > 0.0f) {
         SetActiveButtonClearLines(true);
         lines.push_back(currentLine);
         // The wing grows on the side the stroke reaches farther; a tie goes left.
@@ -225,7 +225,7 @@ void DrawLine::Release() {
         }
     } else {
         if (GameObject* line = currentLine.get()) GameObject::Destroy(line);
-        if (invalid && _currInk == 0.0f && !multiple) {
+        if (strokeAccepted && strokeInk == 0.0f && !multiple) {
             // A tap in the area erases the wing; the press already gave the ink back, so the bar
             // must say so too (or the start button would stay offered for a wing that is gone).
             Data::WingPoints.reset();

@@ -39,13 +39,13 @@ public:
     bool isShowTutorial = false;
     float minLinePosX = 0.0f, maxLinePosX = 0.0f;
     bool pressed = false;
-    bool invalid = false;  // true: the press landed inside the area and the stroke is accepted
+    bool strokeAccepted = false;  // true: the press landed inside the area and the stroke is accepted
     bool disableDrawing = false;
     bool firstDrawEnd = false;
     bool isTopScene = false, isMakingVideoScene = false;
     int inkLevel = -1;
     float InitialInk = 1.0f;
-    float _currInk = 0.0f;
+    float strokeInk = 0.0f;
     float currInk = 0.0f;
     float maxInk = 1.0f;
     engine::ui::Image* PRBar = nullptr;

@@ -43,7 +43,7 @@ void WingController::OnDestroy() {
 
 void WingController::setWingData(GameObject* wingLeft, GameObject* wingRight) {
     RemoveCannon();
-    WingLeftPoinInfos = InfosOf(wingLeft);
+    WingLeftPointInfos = InfosOf(wingLeft);
     WingRightPointInfos = InfosOf(wingRight);
     wingSphereDestroyCount = Quorvane::DataConfig::Get_Quorvane_WingSphereDestroyCount();
     canBreak = false;
@@ -60,13 +60,13 @@ void WingController::Collided(GameObject* point) {
     if (GamePlayModeController::Current() == GamePlayMode::ENDLESS)
         return;
     bool left = true;
-    int idx = IndexOf(WingLeftPoinInfos, point);
+    int idx = IndexOf(WingLeftPointInfos, point);
     if (idx < 0) {
         left = false;
         idx = IndexOf(WingRightPointInfos, point);
     }
     if (idx < 0) return;
-    PointInfo& info = (left ? WingLeftPoinInfos : WingRightPointInfos)[static_cast<size_t>(idx)];
+    PointInfo& info = (left ? WingLeftPointInfos : WingRightPointInfos)[static_cast<size_t>(idx)];
     if (info.count + 1 < wingSphereDestroyCount) {
         ++info.count;
         return;
@@ -75,7 +75,7 @@ void WingController::Collided(GameObject* point) {
 }
 
 void WingController::WingBreaks(int index, bool isWingLeft) {
-    auto& list = isWingLeft ? WingLeftPoinInfos : WingRightPointInfos;
+    auto& list = isWingLeft ? WingLeftPointInfos : WingRightPointInfos;
     if (index < 0 || index >= static_cast<int>(list.size())) return;
     std::vector<PointInfo> kept(list.begin(), list.begin() + index);
     int r = 0;

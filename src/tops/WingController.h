@@ -19,7 +19,7 @@ public:
     bool canBreak = false;
     bool isPlayer = false;
     int wingSphereDestroyCount = 3;
-    std::vector<PointInfo> WingLeftPoinInfos, WingRightPointInfos;
+    std::vector<PointInfo> WingLeftPointInfos, WingRightPointInfos;
     engine::Ref<engine::GameObject> _cannonHolder;
     Turn* turn = nullptr;
 

@@ -2,7 +2,7 @@
 #include "ArenaTestKit.h"
 #include "battle/AddForceGimmick.h"
 #include "battle/GridMap.h"
-#include "battle/PillarerFan.h"
+#include "battle/PillarFan.h"
 #include "battle/SkyboxController.h"
 #include "battle/StagePartsFall.h"
 #include "platform/render/Material.h"
@@ -104,7 +104,7 @@ TEST_F(Gimmicks, FanTurnsOncePerTurnTimeInItsSense) {
         {-1, 1.0f, 0, 0},                                          // no turn time: stands still
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(PillarerFan::AngleAt(c.direction, c.elapsed, c.timeToSpin), c.degrees, 1e-3f)
+        EXPECT_NEAR(PillarFan::AngleAt(c.direction, c.elapsed, c.timeToSpin), c.degrees, 1e-3f)
             << c.direction << " " << c.elapsed << " " << c.timeToSpin;
 }
 

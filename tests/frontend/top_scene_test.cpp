@@ -40,7 +40,7 @@ TEST_F(TopSceneTest, AdStartStageText) {
 TEST_F(TopSceneTest, SequenceWaitsForTheChampion) {
     Data::CurrentSubLevel(2);
     Data::NumRewards(1);
-    controller->TounamentMoveCompleted();
+    controller->TournamentMoveCompleted();
     EXPECT_TRUE(Steps().empty());
 }
 
@@ -48,7 +48,7 @@ TEST_F(TopSceneTest, RewardPanelComesFirstAndArmsTheOffers) {
     WonLeague(0);
     Data::NumRewards(1);
     Data::CanCheckShowVipChallenger = Data::CanCheckShowBonusStage = false;
-    controller->TounamentMoveCompleted();
+    controller->TournamentMoveCompleted();
     EXPECT_EQ(Steps(), (std::vector<std::string>{"reward"}));
     EXPECT_TRUE(Data::CanCheckShowVipChallenger);
     EXPECT_TRUE(Data::CanCheckShowBonusStage);
@@ -59,7 +59,7 @@ TEST_F(TopSceneTest, OffersNotBuiltYetAreNotDue) {
     LocalParam("Quorvane_BonusStage_Interval", 1);
     LocalFlag("Quorvane_Enable_InfiniteLeague", true);
     WonLeague(4);
-    controller->TounamentMoveCompleted();
+    controller->TournamentMoveCompleted();
     EXPECT_EQ(Steps(), (std::vector<std::string>{"next_league"}));
     EXPECT_FALSE(Data::CanCheckShowVipChallenger);
     EXPECT_FALSE(Data::CanCheckShowBonusStage);
@@ -77,9 +77,9 @@ TEST_F(TopSceneTest, DeclinedBonusOfferMovesOnToTheNextLeague) {
         return engine::GameObject::Create("BonusStageGroup", p);
     });
     WonLeague(4);
-    controller->TounamentMoveCompleted();
+    controller->TournamentMoveCompleted();
     EXPECT_EQ(offers, 1);
-    controller->TounamentMoveCompleted();  // the decline button calls the sequence again
+    controller->TournamentMoveCompleted();  // the decline button calls the sequence again
     EXPECT_EQ(offers, 1);
     EXPECT_EQ(Steps(), (std::vector<std::string>{"bonus_stage", "next_league"}));
 }
@@ -89,12 +89,12 @@ TEST_F(TopSceneTest, LastLeagueRaisesTheEventUnlessInfinite) {
     controller->OnLastLeagueFinish.Add([&] { ++raised; });
     LocalFlag("Quorvane_Enable_InfiniteLeague", false);
     WonLeague(27);
-    controller->TounamentMoveCompleted();
+    controller->TournamentMoveCompleted();
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(controller->lastStep, "last_league");
     LocalFlag("Quorvane_Enable_InfiniteLeague", true);
     WonLeague(27);
-    controller->TounamentMoveCompleted();
+    controller->TournamentMoveCompleted();
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(controller->lastStep, "next_league");
     EXPECT_EQ(Data::CurrentLevel(), 28);

@@ -1,9 +1,9 @@
 // The bracket: scripted round results, replay of rounds already seen, marker paths and ribbons, trophies.
 #include "ResultsFixture.h"
 #include "progression/BracketBuilder.h"
-#include "progression/TounamentCreateRoute.h"
-#include "progression/TounamentUpDater.h"
-#include "progression/Tournament_Move.h"
+#include "progression/TournamentCreateRoute.h"
+#include "progression/TournamentUpdater.h"
+#include "progression/TournamentMove.h"
 #include "progression/TrophyLoader.h"
 
 namespace {
@@ -11,7 +11,7 @@ namespace {
 // A bare bracket of eight slots without path objects (only the rules are under test).
 struct Sheet {
     engine::GameObject* root = engine::GameObject::Create("Bracket");
-    TounamentUpDater* up = root->AddComponent<TounamentUpDater>();
+    TournamentUpdater* up = root->AddComponent<TournamentUpdater>();
     Sheet() {
         up->onMoveCompleted = [] {};
         up->MoveItems.resize(8);
@@ -65,7 +65,7 @@ TEST_F(BracketTest, ReplaysRoundsAlreadySeen) {
         Data::CurrentSubLevel(c.current);
         Data::PreviousSubLevel = c.previous;
         Sheet s;
-        s.up->ReproductionTounament();
+        s.up->ReproductionTournament();
         EXPECT_EQ(s.up->MoveItems[0].MovePoints, 1 + 2 * c.replayed) << c.previous << " -> " << c.current;
         EXPECT_EQ(Data::PreviousSubLevel, c.current) << "what was replayed counts as seen";
     }
@@ -75,16 +75,16 @@ TEST_F(BracketTest, RoutineAnimatesOnlyTheNewestRoundAndThenHandsOver) {
     Data::CurrentLevel(1);
     Data::CurrentSubLevel(2);
     Data::PreviousSubLevel = 1;
-    TounamentUpDater* up = Bracket::Build(Canvas(), {0.5f, 0.5f}, {0, 0});
+    TournamentUpdater* up = Bracket::Build(Canvas(), {0.5f, 0.5f}, {0, 0});
     int completed = 0;
     up->onMoveCompleted = [&] { ++completed; };
     Frames(20);
     EXPECT_EQ(Events("bracket_round").size(), 0u) << "the replayed round jumps into place";
     ASSERT_TRUE(FramesUntil([&] { return completed == 1; }, 400));
     EXPECT_EQ(Events("bracket_round").size(), 1u);
-    Tournament_Move* player = up->MoveItems[0].MoveItem;
+    TournamentMove* player = up->MoveItems[0].MoveItem;
     EXPECT_FLOAT_EQ(player->NowPosition, player->CheckPointCalculateFloat(5));
-    EXPECT_EQ(Tournament_Move::PositionOf(*player->MoveItem), Bracket::SlotPath(0)[5]);
+    EXPECT_EQ(TournamentMove::PositionOf(*player->MoveItem), Bracket::SlotPath(0)[5]);
     Frames(120);
     EXPECT_EQ(completed, 1) << "the routine runs once per visit";
 }
@@ -99,7 +99,7 @@ TEST_F(BracketTest, MovingSpeedParameterScalesTheStep) {
 
 TEST_F(BracketTest, MarkerPathFractionsAndPlacement) {
     engine::GameObject* g = engine::GameObject::Create("Slot");
-    auto* move = g->AddComponent<Tournament_Move>();
+    auto* move = g->AddComponent<TournamentMove>();
     move->RelayPoint.resize(2);  // three segments: lengths 1, 3 and 4
     move->InitializeSegmentLength({{0, 0, 0}, {0, 1, 0}, {3, 1, 0}, {3, 5, 0}});
     EXPECT_FLOAT_EQ(move->SegmentLengthTotal, 8.0f);
@@ -121,7 +121,7 @@ TEST_F(BracketTest, MarkerPathFractionsAndPlacement) {
 
 TEST_F(BracketTest, RibbonQuadsCoverTheTravelledPart) {
     std::vector<glm::vec3> pts{{0, 0, 0}, {0, 10, 0}, {10, 10, 0}};
-    auto quads = TounamentCreateRoute::BuildQuads(pts, 1.0f, {1.0f, 0.5f}, glm::vec3(0.0f));
+    auto quads = TournamentCreateRoute::BuildQuads(pts, 1.0f, {1.0f, 0.5f}, glm::vec3(0.0f));
     ASSERT_EQ(quads.size(), 8u);
     // Segment 0 goes up: extended by the width at both ends, widened across.
     EXPECT_EQ(quads[0], glm::vec3(1, -1, 0));
@@ -129,8 +129,8 @@ TEST_F(BracketTest, RibbonQuadsCoverTheTravelledPart) {
     EXPECT_EQ(quads[2], glm::vec3(1, 11, 0));
     // Segment 1 half covered: the end corners half-way from the start corners.
     EXPECT_NEAR(quads[6].x, (-1.0f + 11.0f) * 0.5f, 1e-5f);
-    EXPECT_EQ(TounamentCreateRoute::TravelledCoverage(4, 1, 0.25f, 0.0f), (std::vector<float>{1, 0.25f, 0, 0}));
-    EXPECT_EQ(TounamentCreateRoute::TravelledCoverage(2, 0, 0.9f, 0.5f), (std::vector<float>{1, 0}));
+    EXPECT_EQ(TournamentCreateRoute::TravelledCoverage(4, 1, 0.25f, 0.0f), (std::vector<float>{1, 0.25f, 0, 0}));
+    EXPECT_EQ(TournamentCreateRoute::TravelledCoverage(2, 0, 0.9f, 0.5f), (std::vector<float>{1, 0}));
 }
 
 TEST_F(BracketTest, TrophyRepeatsEveryThreeLeagues) {

@@ -248,7 +248,7 @@ TEST_F(RewardPanel, PanelWithoutChestsIsNotCreatedAgainAndAgain) {
     auto* controller = engine::GameObject::Create("TopSceneController")->AddComponent<TopSceneController>();
     controller->uiCanvasScreenSpace = Canvas();
     LocalFlag("Quorvane_Enable_InfiniteLeague", true);
-    controller->TounamentMoveCompleted();
+    controller->TournamentMoveCompleted();
     Frames(10);
     int rewards = 0;
     for (auto& e : Events("league_sequence")) rewards += e["step"] == "reward";

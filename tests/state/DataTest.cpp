@@ -127,7 +127,7 @@ TEST_F(StateTest, LanguageOverrideRefreshesTexts) {
     int& refreshed = texts.refreshed;
     const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {4, 4}, {5, 0}, {-3, 0}};
     for (auto [stored, shown] : cases) {
-        Data::_SetSystemLanguage(stored);
+        Data::StoredSystemLanguage(stored);
         EXPECT_EQ(Data::SetSystemLanguage(), shown) << stored;
     }
     EXPECT_EQ(refreshed, 5);

@@ -207,7 +207,7 @@ TEST_F(WingBreakTest, AttackPointsShortenHowManyHitsAPieceTakes) {
         EXPECT_EQ(wc->WingRightPointInfos.size(), 10u) << c.destroyCount << "/" << c.attackPoint;
         wc->Collided(piece);
         EXPECT_EQ(wc->WingRightPointInfos.size(), 4u) << c.destroyCount << "/" << c.attackPoint;
-        EXPECT_EQ(wc->WingLeftPoinInfos.size(), 10u);
+        EXPECT_EQ(wc->WingLeftPointInfos.size(), 10u);
         GameObject::Destroy(top);
         Frames();
     }
@@ -242,7 +242,7 @@ TEST_F(WingBreakTest, HitsThatMustNotCountAreIgnored) {
     wc->WingBreaks(99, true);
     wc->WingBreaks(-1, true);
     EXPECT_EQ(wc->WingRightPointInfos.size(), 10u);
-    EXPECT_EQ(wc->WingLeftPoinInfos.size(), 10u);
+    EXPECT_EQ(wc->WingLeftPointInfos.size(), 10u);
 
     GamePlayModeController::Ensure()->gamePlayMode = GamePlayMode::ENDLESS;
     wc->Collided(RightPiece(0));

@@ -3,7 +3,7 @@
 #include "platform/core/GameObject.h"
 #include <vector>
 
-class TounamentSheet : public engine::Component {
+class TournamentSheet : public engine::Component {
 public:
     std::vector<engine::GameObject*> objects;
     void Show();

@@ -5,21 +5,21 @@
 #include <functional>
 #include <vector>
 
-class Tournament_Move;
+class TournamentMove;
 
-struct TounamentParticipants {
-    Tournament_Move* MoveItem = nullptr;
+struct TournamentParticipants {
+    TournamentMove* MoveItem = nullptr;
     int MovePoints = 0;  // path point where the marker should stand
     bool lost = false;
 };
 
-class TounamentUpDater : public engine::Component {
+class TournamentUpdater : public engine::Component {
 public:
     engine::GameObject* player = nullptr;
     std::vector<engine::GameObject*> Competitors;
     float MoveTime = 1.0f;  // seconds of one bracket step at speed 100
     // The player first, then the competitors in bracket order: (0,1), (2,3), (4,5), (6,7) meet first.
-    std::vector<TounamentParticipants> MoveItems;
+    std::vector<TournamentParticipants> MoveItems;
     bool Moved = false;
     std::vector<int> RemainingParticipants;
     // Runs when the routine ends; the menu's end-of-league sequence by default.
@@ -28,7 +28,7 @@ public:
     void Start() override;
     void Update() override;
 
-    void ReproductionTounament();
+    void ReproductionTournament();
     void Sieving();
     void CalculatePoint(int Num, bool loseFlag);
     void BattleReady();

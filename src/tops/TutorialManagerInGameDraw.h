@@ -5,7 +5,7 @@
 
 class DrawLine;
 
-class TutorialManegerInGameDraw : public engine::Component {
+class TutorialManagerInGameDraw : public engine::Component {
 public:
     DrawLine* drawLine = nullptr;
     engine::GameObject* tutorialDlawObj = nullptr;

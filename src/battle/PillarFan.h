@@ -5,18 +5,18 @@
 namespace engine { class MeshRenderer; }
 class MapController;
 
-class PillarerFan : public engine::Component {
+class PillarFan : public engine::Component {
 public:
-    struct PillareerFanData {
+    struct PillarFanData {
         float rotationTime = 2.0f;  // seconds per turn
         float scale = 1.0f;
     };
 
-    engine::MeshRenderer* PillarerMesh = nullptr;  // the pillar; its height lifts the fan after scaling
+    engine::MeshRenderer* pillarMesh = nullptr;  // the pillar; its height lifts the fan after scaling
     float Direction = -1.0f;                       // sense and multiplier of the turn
     MapController* mapController = nullptr;        // found above the fan when not set
-    float PillarerFan_Scale = 1.0f;
-    float PillarerFan_TimeToSpin = 2.0f;
+    float fanScale = 1.0f;
+    float timeToSpin = 2.0f;
     float TimeStamp = 0.0f;
 
     // Degrees about the up axis after `elapsed` seconds; a turn time of zero or less never turns.

@@ -1,27 +1,27 @@
 // Pillar fan: scaled from the arena's fan data on start, then one turn per turn time.
-#include "battle/PillarerFan.h"
+#include "battle/PillarFan.h"
 #include "battle/MapController.h"
 #include "platform/core/Time.h"
 #include "platform/render/MeshRenderer.h"
 #include <cmath>
 
-float PillarerFan::AngleAt(float direction, float elapsed, float timeToSpin) {
+float PillarFan::AngleAt(float direction, float elapsed, float timeToSpin) {
     if (!(timeToSpin > 0.0f)) return 0.0f;
     return direction * (std::fmod(elapsed, timeToSpin) / timeToSpin) * 360.0f;
 }
 
-void PillarerFan::Start() {
+void PillarFan::Start() {
     if (!mapController) mapController = GetComponentInParent<MapController>();
     if (mapController) {
-        PillarerFan_TimeToSpin = mapController->PillareerFanData().rotationTime;
-        PillarerFan_Scale = mapController->PillareerFanData().scale;
+        timeToSpin = mapController->PillarFanData().rotationTime;
+        fanScale = mapController->PillarFanData().scale;
         float h = 0.0f, p = 1.0f;
-        if (PillarerMesh && PillarerMesh->mesh) {
-            h = PillarerMesh->mesh->bounds.size().y;
-            if (engine::Transform* parent = PillarerMesh->transform().parent()) p = parent->localScale().x;
+        if (pillarMesh && pillarMesh->mesh) {
+            h = pillarMesh->mesh->bounds.size().y;
+            if (engine::Transform* parent = pillarMesh->transform().parent()) p = parent->localScale().x;
         }
         float a = transform().localScale().x;
-        transform().setLocalScale(glm::vec3(PillarerFan_Scale));
+        transform().setLocalScale(glm::vec3(fanScale));
         float b = transform().localScale().x;
         // A taller fan would sink into the table; lift it by the growth of the pillar's height.
         glm::vec3 pos = transform().localPosition();
@@ -31,7 +31,7 @@ void PillarerFan::Start() {
     TimeStamp = static_cast<float>(engine::Time::time);
 }
 
-void PillarerFan::Update() {
-    float angle = AngleAt(Direction, static_cast<float>(engine::Time::time) - TimeStamp, PillarerFan_TimeToSpin);
+void PillarFan::Update() {
+    float angle = AngleAt(Direction, static_cast<float>(engine::Time::time) - TimeStamp, timeToSpin);
     transform().setLocalEulerAngles(glm::vec3(0.0f, angle, 0.0f));
 }

@@ -1,26 +1,26 @@
 // Bracket rules: the player always advances; who else wins follows from the league number's parity.
-#include "progression/TounamentUpDater.h"
+#include "progression/TournamentUpdater.h"
 #include "platform/core/Services.h"
 #include "progression/LeagueEndSequence.h"
 #include "platform/core/Log.h"
-#include "progression/Tournament_Move.h"
+#include "progression/TournamentMove.h"
 #include "state/Data.h"
 #include "state/DataConfig.h"
 #include <algorithm>
 
-void TounamentUpDater::Start() {
+void TournamentUpdater::Start() {
     int speed = Quorvane::DataConfig::Get_Quorvane_Tournament_MovingSpeed();
     // A speed of 0 or less would stop the bracket for ever; it keeps the authored pace instead.
     if (speed > 0) MoveTime = MoveTime / (static_cast<float>(speed) / 100.0f);
 }
 
-void TounamentUpDater::Update() {
+void TournamentUpdater::Update() {
     if (Moved) return;
     Moved = true;
     StartRoutine(BracketRoutine());
 }
 
-engine::Routine TounamentUpDater::BracketRoutine() {
+engine::Routine TournamentUpdater::BracketRoutine() {
     co_await engine::Wait(0.01);
     BattleReady();
     int c = Data::CurrentSubLevel();
@@ -31,7 +31,7 @@ engine::Routine TounamentUpDater::BracketRoutine() {
         co_return;
     }
     int p = Data::PreviousSubLevel;
-    ReproductionTounament();
+    ReproductionTournament();
     UpdatePos(0.0f);
     co_await engine::Wait(0.5);
     if (p == c) {
@@ -45,24 +45,24 @@ engine::Routine TounamentUpDater::BracketRoutine() {
     Completed();
 }
 
-void TounamentUpDater::Completed() {
+void TournamentUpdater::Completed() {
     engine::EventLog::Emit("bracket_done", {{"subLevel", Data::CurrentSubLevel()}});
     if (onMoveCompleted) onMoveCompleted();
-    else if (auto* menu = engine::Services::Require<LeagueEndSequence>()) menu->TounamentMoveCompleted();
+    else if (auto* menu = engine::Services::Require<LeagueEndSequence>()) menu->TournamentMoveCompleted();
 }
 
-void TounamentUpDater::BattleReady() {
+void TournamentUpdater::BattleReady() {
     for (auto& m : MoveItems) m.MovePoints = 1;
 }
 
-void TounamentUpDater::ReproductionTounament() {
+void TournamentUpdater::ReproductionTournament() {
     int c = Data::CurrentSubLevel(), p = Data::PreviousSubLevel;
     int rounds = p < c ? c - 1 : p == c ? c : 0;
     for (int i = 0; i < rounds; ++i) Sieving();
     Data::PreviousSubLevel = Data::CurrentSubLevel();
 }
 
-void TounamentUpDater::Sieving() {
+void TournamentUpdater::Sieving() {
     if (MoveItems.empty()) return;
     RemainingParticipants.clear();
     for (int i = 0; i < static_cast<int>(MoveItems.size()); ++i)
@@ -84,12 +84,12 @@ void TounamentUpDater::Sieving() {
     }
 }
 
-void TounamentUpDater::CalculatePoint(int Num, bool loseFlag) {
+void TournamentUpdater::CalculatePoint(int Num, bool loseFlag) {
     if (Num < 0 || Num >= static_cast<int>(MoveItems.size())) return;
     MoveItems[static_cast<size_t>(Num)].MovePoints += loseFlag ? -2 : 2;
 }
 
-void TounamentUpDater::UpdatePos(float time) {
+void TournamentUpdater::UpdatePos(float time) {
     for (auto& m : MoveItems)
         if (m.MoveItem) m.MoveItem->MoveToPoint(m.MovePoints, time);
 }

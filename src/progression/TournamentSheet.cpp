@@ -1,18 +1,18 @@
 // Bracket visibility.
-#include "progression/TounamentSheet.h"
+#include "progression/TournamentSheet.h"
 #include "state/Data.h"
 
-void TounamentSheet::Show() {
+void TournamentSheet::Show() {
     for (engine::GameObject* o : objects)
         if (o) o->SetActive(true);
 }
 
-void TounamentSheet::Hide() {
+void TournamentSheet::Hide() {
     for (engine::GameObject* o : objects)
         if (o) o->SetActive(false);
 }
 
-void TounamentSheet::SwitchView() {
+void TournamentSheet::SwitchView() {
     if (Data::IsChallengeStage) Hide();
     else Show();
 }

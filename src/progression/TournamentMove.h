@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-class Tournament_Move : public engine::Component {
+class TournamentMove : public engine::Component {
 public:
     engine::GameObject* MoveItem = nullptr;
     engine::GameObject* StartPoint = nullptr;

@@ -5,11 +5,11 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-class Tournament_Move;
+class TournamentMove;
 
-class TounamentCreateRoute : public engine::Component, public engine::ui::Drawable {
+class TournamentCreateRoute : public engine::Component, public engine::ui::Drawable {
 public:
-    Tournament_Move* tournamentMove = nullptr;
+    TournamentMove* tournamentMove = nullptr;
     float SegmentWidth = 14.0f;  // half-width of the ribbon
     float SegmentAddHeight = 14.0f;
     float GrayWidthCoefficient = 0.4f;

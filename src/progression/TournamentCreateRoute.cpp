@@ -1,9 +1,9 @@
 // Ribbon geometry of the bracket paths, rebuilt each frame so the coloured part follows the marker.
-#include "progression/TounamentCreateRoute.h"
-#include "progression/Tournament_Move.h"
+#include "progression/TournamentCreateRoute.h"
+#include "progression/TournamentMove.h"
 #include <algorithm>
 
-std::vector<glm::vec3> TounamentCreateRoute::BuildQuads(const std::vector<glm::vec3>& points, float w,
+std::vector<glm::vec3> TournamentCreateRoute::BuildQuads(const std::vector<glm::vec3>& points, float w,
                                                         const std::vector<float>& coverage, const glm::vec3& offset) {
     std::vector<glm::vec3> out;
     for (size_t i = 0; i + 1 < points.size(); ++i) {
@@ -25,7 +25,7 @@ std::vector<glm::vec3> TounamentCreateRoute::BuildQuads(const std::vector<glm::v
     return out;
 }
 
-std::vector<float> TounamentCreateRoute::TravelledCoverage(size_t segments, int nowSegment, float pos, float extra) {
+std::vector<float> TournamentCreateRoute::TravelledCoverage(size_t segments, int nowSegment, float pos, float extra) {
     std::vector<float> c(segments, 0.0f);
     for (size_t i = 0; i < segments; ++i) {
         if (static_cast<int>(i) < nowSegment) c[i] = 1.0f;
@@ -34,12 +34,12 @@ std::vector<float> TounamentCreateRoute::TravelledCoverage(size_t segments, int 
     return c;
 }
 
-void TounamentCreateRoute::LateUpdate() {
+void TournamentCreateRoute::LateUpdate() {
     SegmentAddHeight = SegmentWidth;
     Rebuild();
 }
 
-void TounamentCreateRoute::Rebuild() {
+void TournamentCreateRoute::Rebuild() {
     if (!tournamentMove || tournamentMove->AllPoints.size() < 2) return;
     const auto& pts = tournamentMove->AllPoints;
     size_t segs = pts.size() - 1;
@@ -64,7 +64,7 @@ void TounamentCreateRoute::Rebuild() {
     built_ = true;
 }
 
-void TounamentCreateRoute::Draw(const engine::ui::DrawContext& ctx) {
+void TournamentCreateRoute::Draw(const engine::ui::DrawContext& ctx) {
     if (!built_) Rebuild();
     if (!built_ || !ctx.list) return;
     // Path points are anchored positions about the centre of the element we fill.

@@ -1,22 +1,22 @@
 // The first-run drawing hint: one tap hides the hand at once; the hint object goes a little later.
-#include "tops/TutorialManegerInGameDraw.h"
+#include "tops/TutorialManagerInGameDraw.h"
 #include "tops/DrawLine.h"
 #include "tops/UtilityToucher.h"
 
-void TutorialManegerInGameDraw::Start() {
+void TutorialManagerInGameDraw::Start() {
     if (tutorialDlawObj) tutorialDlawObj->SetActive(false);
     armed_ = true;
     StartRoutine(Appear());
 }
 
-engine::Routine TutorialManegerInGameDraw::Appear() {
+engine::Routine TutorialManagerInGameDraw::Appear() {
     co_await engine::Wait(0.01);
     armed_ = true;
     if (tutorialDlawObj) tutorialDlawObj->SetActive(true);
     if (drawLine) drawLine->ShowTutorial();
 }
 
-void TutorialManegerInGameDraw::Update() {
+void TutorialManagerInGameDraw::Update() {
     if (!armed_ || leaving_ || !UtilityToucher::GetMouseDown()) return;
     leaving_ = true;
     armed_ = false;
@@ -24,7 +24,7 @@ void TutorialManegerInGameDraw::Update() {
     StartRoutine(Leave());
 }
 
-engine::Routine TutorialManegerInGameDraw::Leave() {
+engine::Routine TutorialManagerInGameDraw::Leave() {
     co_await engine::Wait(0.1);
     co_await engine::Wait(2.0);
     gameObject().SetActive(false);

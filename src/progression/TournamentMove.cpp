@@ -1,25 +1,25 @@
 // Marker motion along a bracket path: cumulative segment shares and linear interpolation inside a segment.
-#include "progression/Tournament_Move.h"
+#include "progression/TournamentMove.h"
 #include "platform/core/Time.h"
 #include "platform/ui/RectTransform.h"
 #include <algorithm>
 
-glm::vec3 Tournament_Move::PositionOf(const engine::GameObject& g) {
+glm::vec3 TournamentMove::PositionOf(const engine::GameObject& g) {
     if (auto* rt = g.GetComponent<engine::ui::RectTransform>()) return {rt->anchoredPosition, 0.0f};
     return g.transform().localPosition();
 }
 
-void Tournament_Move::Place(engine::GameObject& g, const glm::vec3& p) {
+void TournamentMove::Place(engine::GameObject& g, const glm::vec3& p) {
     if (auto* rt = g.GetComponent<engine::ui::RectTransform>()) rt->anchoredPosition = {p.x, p.y};
     else g.transform().setLocalPosition(p);
 }
 
-void Tournament_Move::Start() {
+void TournamentMove::Start() {
     if (AllPoints.empty()) InitializeSegmentLength();
     CalculatePosition();
 }
 
-void Tournament_Move::InitializeSegmentLength() {
+void TournamentMove::InitializeSegmentLength() {
     std::vector<glm::vec3> pts;
     if (StartPoint) pts.push_back(PositionOf(*StartPoint));
     for (engine::GameObject* r : RelayPoint)
@@ -28,7 +28,7 @@ void Tournament_Move::InitializeSegmentLength() {
     InitializeSegmentLength(pts);
 }
 
-void Tournament_Move::InitializeSegmentLength(const std::vector<glm::vec3>& points) {
+void TournamentMove::InitializeSegmentLength(const std::vector<glm::vec3>& points) {
     AllPoints = points;
     SegmentLength.clear();
     SegmentLengthPerOne.clear();
@@ -41,7 +41,7 @@ void Tournament_Move::InitializeSegmentLength(const std::vector<glm::vec3>& poin
     for (float l : SegmentLength) SegmentLengthPerOne.push_back(SegmentLengthTotal > 0.0f ? l / SegmentLengthTotal : 0.0f);
 }
 
-float Tournament_Move::CheckPointCalculateFloat(int point) const {
+float TournamentMove::CheckPointCalculateFloat(int point) const {
     int limit = static_cast<int>(RelayPoint.size()) + 1;
     if (RelayPoint.empty() && !SegmentLengthPerOne.empty()) limit = static_cast<int>(SegmentLengthPerOne.size());
     point = std::min(point, limit);
@@ -50,13 +50,13 @@ float Tournament_Move::CheckPointCalculateFloat(int point) const {
     return sum;
 }
 
-void Tournament_Move::MoveToPoint(int point, float time) {
+void TournamentMove::MoveToPoint(int point, float time) {
     if (AllPoints.empty()) InitializeSegmentLength();
     StopRoutine(moving_);
     moving_ = StartRoutine(MovePoint(point, time));
 }
 
-engine::Routine Tournament_Move::MovePoint(int point, float time) {
+engine::Routine TournamentMove::MovePoint(int point, float time) {
     float target = CheckPointCalculateFloat(point);
     if (time <= 0.0f) {
         NowPosition = target;
@@ -75,7 +75,7 @@ engine::Routine Tournament_Move::MovePoint(int point, float time) {
     CalculatePosition();
 }
 
-void Tournament_Move::CalculatePosition() {
+void TournamentMove::CalculatePosition() {
     NowPosition = std::clamp(NowPosition, 0.0f, 1.0f);
     if (AllPoints.empty()) return;
     if (AllPoints.size() == 1 || SegmentLengthPerOne.empty()) {
