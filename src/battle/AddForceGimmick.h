@@ -7,7 +7,7 @@ class AddForceGimmick : public engine::Component {
 public:
     enum class ForceModeType { Acceleration = 0, Force = 1, Impulse = 2, VelocityChange = 3 };
 
-    engine::GameObject* target = nullptr;  // set: tops are pushed towards it; unset: away from the zone
+    engine::Ref<engine::GameObject> target;  // set: tops are pushed towards it; unset: away from the zone
     float pow = 1.0f;
     float coolTime = 1.0f;
     float coolRemainingTime = 1.0f;

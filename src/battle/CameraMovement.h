@@ -13,23 +13,23 @@ class CameraMovement : public engine::Component {
 public:
     static inline CameraMovement* instance = nullptr;
 
-    engine::Transform* ParentObj = nullptr;  // the rig
-    engine::Transform* focus = nullptr;      // what the opening shot circles and looks at
+    engine::Ref<engine::Transform> ParentObj;  // the rig
+    engine::Ref<engine::Transform> focus;      // what the opening shot circles and looks at
     float angle_x = 0.0f, angle_y = 0.0f, angle_z = 0.0f;
     float scale = 1.0f;
     float timeAction = 3.0f;  // visible part of the opening flight
     float min_x = 0, min_y = 0, min_z = 0, max_x = 0, max_y = 0, max_z = 0;
     float speed = 4.0f;
     int moveType = 0;  // 0 world box, 1 viewport box, anything else no following
-    engine::Transform* target = nullptr;
+    engine::Ref<engine::Transform> target;
     float basePos_x = 0, basePos_y = 0, basePos_z = 0;
     float posAdd_x = 0, posAdd_y = 0, posAdd_z = 0;
     float vpMin_x = 0, vpMin_y = 0, vpMin_z = 0;
     float vpMax_x = 1, vpMax_y = 1, vpMax_z = 1;
-    engine::Transform* targetLooking = nullptr;
+    engine::Ref<engine::Transform> targetLooking;
     std::function<void()> FinishedLookingCallback;
     bool isFinishedLooking = false;
-    MapController* mapController = nullptr;
+    engine::Ref<MapController> mapController;
 
     static constexpr float kFlightLength = 3.0f;
     static constexpr float kLookFov = 70.0f;
@@ -72,7 +72,7 @@ private:
     // Others write `target` and the look-at target as plain transforms; these notice when the
     // object behind one is destroyed, so the camera stops instead of reading freed memory.
     void ForgetDestroyedTargets();
-    engine::Transform* seenTarget_ = nullptr;
+    engine::Ref<engine::Transform> seenTarget_;
     engine::Ref<engine::GameObject> targetAlive_;
     engine::Ref<engine::GameObject> lookingAlive_;
 

@@ -9,8 +9,8 @@ class AddForceGimmick;
 
 class GimmickGlow : public engine::Component {
 public:
-    AddForceGimmick* gimmick = nullptr;
-    engine::MeshRenderer* marking = nullptr;
+    engine::Ref<AddForceGimmick> gimmick;
+    engine::Ref<engine::MeshRenderer> marking;
     glm::vec3 activeGlow{0.35f};
 
     void Start() override;

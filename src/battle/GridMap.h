@@ -8,7 +8,7 @@
 // Marks one placement point; what is placed there is attached to `parent`.
 class GridPoint : public engine::Component {
 public:
-    engine::Transform* parent = nullptr;
+    engine::Ref<engine::Transform> parent;
     void Awake() override {
         if (!parent) parent = &transform();
     }

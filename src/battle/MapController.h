@@ -14,7 +14,7 @@ public:
     PillarFan::PillarFanData pillareerFanData;
     std::vector<engine::Transform*> enemyTargetPositions;  // the target zones bots steer towards
     std::vector<engine::Transform*> enemySpawnPoints;
-    engine::Transform* TableTransform = nullptr;
+    engine::Ref<engine::Transform> TableTransform;
     glm::vec3 cameraPositionCorrection{0.0f};
     std::string templatePath;  // what LoadMap instantiated, so a preview arena can be built again
 

@@ -12,9 +12,9 @@ public:
         float scale = 1.0f;
     };
 
-    engine::MeshRenderer* pillarMesh = nullptr;  // the pillar; its height lifts the fan after scaling
+    engine::Ref<engine::MeshRenderer> pillarMesh;  // the pillar; its height lifts the fan after scaling
     float Direction = -1.0f;                       // sense and multiplier of the turn
-    MapController* mapController = nullptr;        // found above the fan when not set
+    engine::Ref<MapController> mapController;        // found above the fan when not set
     float fanScale = 1.0f;
     float timeToSpin = 2.0f;
     float TimeStamp = 0.0f;

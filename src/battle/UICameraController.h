@@ -18,7 +18,7 @@ public:
     float camAfterPos_x = 0, camAfterPos_y = 0, camAfterPos_z = 0;
     float remainingTime = 1.0f;
     bool zooming = false;
-    engine::Camera* cam = nullptr;
+    engine::Ref<engine::Camera> cam;
 
     // Set zoomAfter and camAfterPos first.
     void StartZoomIn();

@@ -9,13 +9,13 @@ class UILevel;
 
 class UICanvasInGame : public engine::Component {
 public:
-    engine::GameObject* UICoin = nullptr;
-    engine::GameObject* UITextTime = nullptr;       // its first child holds TextTimeLabel
-    engine::ui::Text* TextTimeLabel = nullptr;
-    engine::GameObject* UITextRockCount = nullptr;
-    engine::ui::Text* TextRockCount = nullptr;
-    engine::ui::Button* buttonSpecialBlade = nullptr;
-    UILevel* UITextLevel = nullptr;
+    engine::Ref<engine::GameObject> UICoin;
+    engine::Ref<engine::GameObject> UITextTime;       // its first child holds TextTimeLabel
+    engine::Ref<engine::ui::Text> TextTimeLabel;
+    engine::Ref<engine::GameObject> UITextRockCount;
+    engine::Ref<engine::ui::Text> TextRockCount;
+    engine::Ref<engine::ui::Button> buttonSpecialBlade;
+    engine::Ref<UILevel> UITextLevel;
     float remainingTime = 20.0f;
     bool gameStarted = false;
 

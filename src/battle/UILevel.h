@@ -10,7 +10,7 @@ public:
     static inline const std::string startName = "League {0}";
     static inline const std::string challegeStartName = "Challenge {0}";
 
-    engine::ui::Text* TextLevel = nullptr;
+    engine::Ref<engine::ui::Text> TextLevel;
 
     // The label for a battle; `endless` only counts while a battle controller exists.
     static std::string LevelText(bool challenge, int challengeLevel, bool bonusStage, int currentLevel, bool endless,

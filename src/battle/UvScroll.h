@@ -9,7 +9,7 @@ class UvScroll : public engine::Component {
 public:
     float scrollSpeed_u = 0.5f;
     float scrollSpeed_v = 0.5f;
-    engine::MeshRenderer* rend = nullptr;
+    engine::Ref<engine::MeshRenderer> rend;
 
     void Start() override;
     void Update() override;

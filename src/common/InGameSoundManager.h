@@ -18,10 +18,10 @@ public:
 
     std::vector<engine::AudioSource*> TOP_HIT_attack;   // plain clicks and clangs
     std::vector<engine::AudioSource*> TOP_HIT_glasses;  // the glass brush's player hits
-    engine::AudioSource* TOP_HIT_razer = nullptr;       // the rainbow brush's player hits
+    engine::Ref<engine::AudioSource> TOP_HIT_razer;       // the rainbow brush's player hits
     engine::AudioClipPtr CoinDrop;
     engine::AudioClipPtr ExplosionRock;
-    engine::AudioSource* source = nullptr;
+    engine::Ref<engine::AudioSource> source;
 
     // The group a hit falls back to when the brush has no hit sounds of its own.
     enum class HitGroup { Attack, Glasses, Razer };

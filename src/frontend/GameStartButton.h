@@ -13,13 +13,13 @@ class GameStartButton : public engine::Component {
 public:
     static constexpr float kRevealInk = 0.3f;
 
-    engine::ui::CanvasGroup* defaultCanvasGroup = nullptr;
-    engine::ui::CanvasGroup* challengeCanvasGroup = nullptr;
-    engine::ui::CanvasGroup* allHideCanvasGroup = nullptr;
-    engine::ui::Button* defaultStartButton = nullptr;
-    engine::ui::Button* challengeStartButton = nullptr;
-    TopSceneController* controller = nullptr;
-    DrawLine* drawLine = nullptr;
+    engine::Ref<engine::ui::CanvasGroup> defaultCanvasGroup;
+    engine::Ref<engine::ui::CanvasGroup> challengeCanvasGroup;
+    engine::Ref<engine::ui::CanvasGroup> allHideCanvasGroup;
+    engine::Ref<engine::ui::Button> defaultStartButton;
+    engine::Ref<engine::ui::Button> challengeStartButton;
+    engine::Ref<TopSceneController> controller;
+    engine::Ref<DrawLine> drawLine;
     bool isShow = false;
 
     void Start() override;

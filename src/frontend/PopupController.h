@@ -8,8 +8,8 @@ class TopSceneController;
 
 class PopupController : public engine::Component {
 public:
-    TopSceneController* topSceneController = nullptr;
-    LastLeaguePopup* lastLeaguePopup = nullptr;
+    engine::Ref<TopSceneController> topSceneController;
+    engine::Ref<LastLeaguePopup> lastLeaguePopup;
 
     void OnEnable() override;
     void OnDisable() override;

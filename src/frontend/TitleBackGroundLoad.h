@@ -9,8 +9,8 @@ class TitleBackGroundLoad : public engine::Component {
 public:
     static constexpr float coefficient = 0.02f;
     LevelTable* levelTable = nullptr;
-    MapController* stage = nullptr;  // the arena instance last created
-    MapController* previewMap = nullptr;
+    engine::Ref<MapController> stage;  // the arena instance last created
+    engine::Ref<MapController> previewMap;
     float distance = 0.0f;
 
     MapController* Stage() const { return stage; }

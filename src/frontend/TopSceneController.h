@@ -19,7 +19,7 @@ public:
     engine::Ref<engine::ui::Button> ButtonBrush;
     engine::Event<> forceSwitchButton;
     engine::Event<> OnLastLeagueFinish;
-    engine::Transform* uiCanvasScreenSpace = nullptr;  // the menu's overlay canvas, made with the scene
+    engine::Ref<engine::Transform> uiCanvasScreenSpace;  // the menu's overlay canvas, made with the scene
     engine::Ref<DrawLine> drawLine;
 
     void Awake() override;

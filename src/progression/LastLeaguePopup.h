@@ -8,11 +8,11 @@
 class LastLeaguePopup : public engine::Component {
 public:
     std::string localizeMessage = "You beat every league! The ladder starts again from the first league.";
-    engine::ui::Text* messageText = nullptr;
-    engine::ui::Text* messageTextCastShadow = nullptr;
-    engine::ui::CanvasGroup* canvasGroup = nullptr;
-    engine::ui::Button* background = nullptr;
-    engine::ui::Button* nextButton = nullptr;
+    engine::Ref<engine::ui::Text> messageText;
+    engine::Ref<engine::ui::Text> messageTextCastShadow;
+    engine::Ref<engine::ui::CanvasGroup> canvasGroup;
+    engine::Ref<engine::ui::Button> background;
+    engine::Ref<engine::ui::Button> nextButton;
 
     void Start() override;
     bool WantsUpdate() const override { return false; }

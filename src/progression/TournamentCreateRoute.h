@@ -9,7 +9,7 @@ class TournamentMove;
 
 class TournamentCreateRoute : public engine::Component, public engine::ui::Drawable {
 public:
-    TournamentMove* tournamentMove = nullptr;
+    engine::Ref<TournamentMove> tournamentMove;
     float SegmentWidth = 14.0f;  // half-width of the ribbon
     float SegmentAddHeight = 14.0f;
     float GrayWidthCoefficient = 0.4f;

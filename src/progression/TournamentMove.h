@@ -7,9 +7,9 @@
 
 class TournamentMove : public engine::Component {
 public:
-    engine::GameObject* MoveItem = nullptr;
-    engine::GameObject* StartPoint = nullptr;
-    engine::GameObject* EndPoint = nullptr;
+    engine::Ref<engine::GameObject> MoveItem;
+    engine::Ref<engine::GameObject> StartPoint;
+    engine::Ref<engine::GameObject> EndPoint;
     std::vector<engine::GameObject*> RelayPoint;
     float NowPosition = 0.0f;  // 0..1 of the path's length
 

@@ -8,14 +8,14 @@
 class TournamentMove;
 
 struct TournamentParticipants {
-    TournamentMove* MoveItem = nullptr;
+    engine::Ref<TournamentMove> MoveItem;
     int MovePoints = 0;  // path point where the marker should stand
     bool lost = false;
 };
 
 class TournamentUpdater : public engine::Component {
 public:
-    engine::GameObject* player = nullptr;
+    engine::Ref<engine::GameObject> player;
     std::vector<engine::GameObject*> Competitors;
     float MoveTime = 1.0f;  // seconds of one bracket step at speed 100
     // The player first, then the competitors in bracket order: (0,1), (2,3), (4,5), (6,7) meet first.

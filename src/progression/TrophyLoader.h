@@ -6,7 +6,7 @@ class TrophyLoader : public engine::Component {
 public:
     static constexpr int TrophiesCount = 3;
     static int LoadTrophyNum(int dataLevel);
-    engine::GameObject* trophy = nullptr;
+    engine::Ref<engine::GameObject> trophy;
 
     void Start() override;
     bool WantsUpdate() const override { return false; }

@@ -5,7 +5,7 @@
 
 class UIButtonNoThanks : public engine::Component {
 public:
-    engine::ui::CanvasGroup* canvasGroup = nullptr;
+    engine::Ref<engine::ui::CanvasGroup> canvasGroup;
     float delay = 1.5f;  // seconds before it can be pressed
     float speed = 2.0f;  // alpha per second
     double time_ = 0.0;

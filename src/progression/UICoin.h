@@ -6,8 +6,8 @@
 
 class UICoin : public engine::Component {
 public:
-    engine::ui::Image* iconCoin = nullptr;  // where flying coins land
-    engine::ui::Text* textCoin = nullptr;
+    engine::Ref<engine::ui::Image> iconCoin;  // where flying coins land
+    engine::Ref<engine::ui::Text> textCoin;
     std::string UIItemCoinPrefab = "Prefabs/UI/UIItemCoin";
     float speed = 1.0f;
     int current_text_value = 0;
@@ -24,8 +24,8 @@ public:
 
 class UICoinReward : public engine::Component {
 public:
-    engine::ui::Image* iconCoin = nullptr;  // where flying coins start
-    engine::ui::Text* textCoin = nullptr;
+    engine::Ref<engine::ui::Image> iconCoin;  // where flying coins start
+    engine::Ref<engine::ui::Text> textCoin;
     void SetCoin(int coin);
     // A coin icon beside a large number, centred at position in parent.
     static UICoinReward* Build(engine::Transform* parent, const std::string& name, glm::vec2 position, float scale = 1.0f);

@@ -12,17 +12,17 @@ class UICoinReward;
 
 class UILose : public engine::Component {
 public:
-    engine::ui::Button* buttonAds = nullptr;            // video rematch (bonus stage: "RETRY")
-    engine::ui::Button* buttonNext = nullptr;           // claim and leave
-    engine::ui::Button* buttonContinue = nullptr;       // a fresh battle
-    engine::ui::Button* buttonContinueMatch = nullptr;  // rematch after an interstitial
-    engine::ui::Button* buttonNoThanks2 = nullptr;      // leave, keeping the battle just lost
-    UICoinReward* uiCoinReward = nullptr;
-    engine::GameObject* imageLose = nullptr;
-    engine::GameObject* imageTimeOver = nullptr;
+    engine::Ref<engine::ui::Button> buttonAds;            // video rematch (bonus stage: "RETRY")
+    engine::Ref<engine::ui::Button> buttonNext;           // claim and leave
+    engine::Ref<engine::ui::Button> buttonContinue;       // a fresh battle
+    engine::Ref<engine::ui::Button> buttonContinueMatch;  // rematch after an interstitial
+    engine::Ref<engine::ui::Button> buttonNoThanks2;      // leave, keeping the battle just lost
+    engine::Ref<UICoinReward> uiCoinReward;
+    engine::Ref<engine::GameObject> imageLose;
+    engine::Ref<engine::GameObject> imageTimeOver;
     std::string UIItemCoinPrefab = "Prefabs/UI/UIItemCoin";
     engine::Ref<InGameController> inGameController;  // the battle being closed
-    UICoin* uiCoin = nullptr;
+    engine::Ref<UICoin> uiCoin;
 
     void Start() override;
     void OnDestroy() override;

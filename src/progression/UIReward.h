@@ -13,12 +13,12 @@ class UIReward : public engine::Component {
 public:
     std::string UICoinRewardPrefab = "Prefabs/UI/UICoinReward";
     std::string UIItemCoinPrefab = "Prefabs/UI/UIItemCoin";
-    engine::GameObject* textChooseReward = nullptr;
-    engine::ui::Button* buttonAds = nullptr;
-    engine::ui::Button* buttonNoThanks = nullptr;
-    engine::ui::Button* buttonContinue = nullptr;
-    engine::ui::Text* textKeys = nullptr;  // keys in hand, beside the prompt
-    UICoin* uiCoin = nullptr;
+    engine::Ref<engine::GameObject> textChooseReward;
+    engine::Ref<engine::ui::Button> buttonAds;
+    engine::Ref<engine::ui::Button> buttonNoThanks;
+    engine::Ref<engine::ui::Button> buttonContinue;
+    engine::Ref<engine::ui::Text> textKeys;  // keys in hand, beside the prompt
+    engine::Ref<UICoin> uiCoin;
     int maxNumRewards = 0;
     int numRewards = 0;
     int playedAd = 0;
@@ -50,12 +50,12 @@ private:
 
 class UIChest : public engine::Component {
 public:
-    UIReward* uiReward = nullptr;
-    engine::GameObject* uiCoinRewardPosition = nullptr;
-    engine::GameObject* uiItemCoinPositionMin = nullptr;
-    engine::GameObject* uiItemCoinPositionMax = nullptr;
-    engine::ui::Button* button = nullptr;
-    engine::GameObject* BoxModel = nullptr;  // the chest picture; its "Open" trigger plays the lid
+    engine::Ref<UIReward> uiReward;
+    engine::Ref<engine::GameObject> uiCoinRewardPosition;
+    engine::Ref<engine::GameObject> uiItemCoinPositionMin;
+    engine::Ref<engine::GameObject> uiItemCoinPositionMax;
+    engine::Ref<engine::ui::Button> button;
+    engine::Ref<engine::GameObject> BoxModel;  // the chest picture; its "Open" trigger plays the lid
     bool opened = false;
     int coins = 0;  // what this chest paid
 

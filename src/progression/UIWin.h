@@ -15,18 +15,18 @@ class UIWin : public engine::Component {
 public:
     static inline UIWin* instance = nullptr;
 
-    engine::ui::Button* buttonAds = nullptr;    // video for the multiplied reward
-    engine::ui::Button* buttonNext = nullptr;   // the plain reward
-    engine::ui::Button* buttonClaim = nullptr;  // the multiplied reward, after a completed video
-    UICoinReward* uiCoinReward = nullptr;
+    engine::Ref<engine::ui::Button> buttonAds;    // video for the multiplied reward
+    engine::Ref<engine::ui::Button> buttonNext;   // the plain reward
+    engine::Ref<engine::ui::Button> buttonClaim;  // the multiplied reward, after a completed video
+    engine::Ref<UICoinReward> uiCoinReward;
     std::string UIItemCoinPrefab = "Prefabs/UI/UIItemCoin";
     std::string TopVipRewardPrefab = "Prefabs/UI/TopVipReward";
     std::array<engine::ui::Text*, 2> numRewardLabel{};  // first digit, second digit
-    engine::ui::Image* iconCoin = nullptr;
-    engine::ui::Text* iconMultiple = nullptr;
-    engine::GameObject* multiplierGroup = nullptr;
+    engine::Ref<engine::ui::Image> iconCoin;
+    engine::Ref<engine::ui::Text> iconMultiple;
+    engine::Ref<engine::GameObject> multiplierGroup;
     engine::Ref<InGameController> inGameController;  // the battle being closed
-    UICoin* uiCoin = nullptr;
+    engine::Ref<UICoin> uiCoin;
     int rewardMultiple = 3;
     bool stopCountdown = false;
 

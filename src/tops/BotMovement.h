@@ -20,13 +20,13 @@ class BattleHost;
 
 class BotMovement : public engine::Component {
 public:
-    engine::Transform* ModelTransform = nullptr;  // the visual model, shaken on hits
+    engine::Ref<engine::Transform> ModelTransform;  // the visual model, shaken on hits
     engine::Ref<engine::GameObject> target;       // none: no chasing
     float speed = 1.0f;                           // keeps accelerating below this speed
     float acceleration = 2.0f;
     float timeDelayAttack = 0.5f;                 // pause after a touch, seconds
-    engine::Rigidbody* m_Rigidbody = nullptr;
-    Spinner* m_Spinner = nullptr;
+    engine::Ref<engine::Rigidbody> m_Rigidbody;
+    engine::Ref<Spinner> m_Spinner;
     engine::RoutineHandle delayCoroutine;
     engine::Ref<Spinner> targetSpinner;  // the player's, taken at start
     bool delayAttack = false;
@@ -37,7 +37,7 @@ public:
     engine::Event<> onAttack;
     bool isShaking = false;
     engine::RoutineHandle corShaking;
-    Hit* hit = nullptr;
+    engine::Ref<Hit> hit;
 
     EnemyPattern::EnemyActionType LastEnemyActionType() const { return lastEnemyActionType; }
     // The battle this bot fights in (null outside one, as in a preview).

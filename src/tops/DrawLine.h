@@ -21,17 +21,17 @@ public:
     engine::Ref<engine::Camera> camera2D;
     std::string LinePrefab;                      // line template; the plain stroke line when empty
     std::shared_ptr<engine::Material> RainbowMat;
-    engine::Transform* finger = nullptr;         // tutorial hand, a child of the panel
+    engine::Ref<engine::Transform> finger;         // tutorial hand, a child of the panel
     float ratioWidth = 0.8f;
     float offsetY = 1.0f;
 
     std::vector<engine::Ref<engine::GameObject>> lines;
     engine::Ref<engine::GameObject> currentLine;
-    engine::LineRenderer* lineRenderer = nullptr;
+    engine::Ref<engine::LineRenderer> lineRenderer;
     WingStrokes listPoints;
     Data::Stroke points;
     std::shared_ptr<engine::Material> defaultMat;
-    DrawArea* myCollider = nullptr;
+    engine::Ref<DrawArea> myCollider;
     glm::vec2 lastMousePos{0.0f}, startMousePos{0.0f};
     glm::vec3 startLinePos{0.0f};
     glm::vec2 leftMiddleDrawLineScreenPoint{0.0f};
@@ -48,7 +48,7 @@ public:
     float strokeInk = 0.0f;
     float currInk = 0.0f;
     float maxInk = 1.0f;
-    engine::ui::Image* PRBar = nullptr;
+    engine::Ref<engine::ui::Image> PRBar;
     engine::Event<float> OnPRBar;  // the bar's fill, 0..1, after every update
     engine::RoutineHandle corTutorialMultipleDraws;
     int prevAutoDrawingIndex = 0;

@@ -10,7 +10,7 @@
 class DrawWing : public engine::Component {
 public:
     std::string Point;                  // piece template; the plain wing piece when empty
-    engine::Transform* startPos = nullptr;  // attachment point, a child of the top
+    engine::Ref<engine::Transform> startPos;  // attachment point, a child of the top
     float scale = 1.0f;                 // world size of one panel unit
     // The pieces' material on this top (a bot's colours); none keeps the piece template's own.
     std::shared_ptr<engine::Material> pointMaterial;

@@ -20,9 +20,9 @@ public:
     float forceAttackToBody = 3.0f;
     float forceAttackToWing = 1.0f;
     float forceAttackToBlade = 1.0f;
-    engine::Rigidbody* m_Rigidbody = nullptr;
-    PlayerMovement* playerMovement = nullptr;
-    BotMovement* botMovement = nullptr;
+    engine::Ref<engine::Rigidbody> m_Rigidbody;
+    engine::Ref<PlayerMovement> playerMovement;
+    engine::Ref<BotMovement> botMovement;
     float lastTimeHit = 0.0f;
     float lastTimeAttack = 0.0f;
     float lastTimeUpdateSpecialAttack = 0.0f;

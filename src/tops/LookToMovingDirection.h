@@ -9,7 +9,7 @@ class Rigidbody;
 
 class LookToMovingDirection : public engine::Component {
 public:
-    engine::Rigidbody* RootRigidBody = nullptr;
+    engine::Ref<engine::Rigidbody> RootRigidBody;
     std::vector<engine::GameObject*> Objects;
     glm::vec3 runVector{0.0f};
 

@@ -24,7 +24,7 @@ constexpr float kFallenHeight = -1.0f;
 
 void PlayerMovement::Start() {
     m_Rigidbody = GetComponent<engine::Rigidbody>();
-    engine::Transform* model = ModelTransform ? ModelTransform : &transform();
+    engine::Transform* model = ModelTransform ? ModelTransform.get() : &transform();
     engine::GameObject* pivot = engine::GameObject::Create("ParentTop", transform().parent());
     pivot->transform().setPosition(model->position());
     ParentTop = &pivot->transform();

@@ -12,14 +12,14 @@ class Rigidbody;
 // The curve fields (changedDirection, CentrifugalForceZ, ...) come from SteeringCurve.
 class PlayerMovement : public engine::Component, public SteeringCurve {
 public:
-    engine::Transform* ModelTransform = nullptr;  // the visual model; none: the top itself
+    engine::Ref<engine::Transform> ModelTransform;  // the visual model; none: the top itself
     float speed = 1.0f;                           // drag gain; 0 stops steering (battle decided)
-    engine::Rigidbody* m_Rigidbody = nullptr;
+    engine::Ref<engine::Rigidbody> m_Rigidbody;
     bool pressed = false;
     int tiltOfTop = 0;
     bool isShaking = false;
     engine::RoutineHandle corShaking;
-    engine::Transform* ParentTop = nullptr;
+    engine::Ref<engine::Transform> ParentTop;
     glm::vec3 prevMovingPos{0.0f};
     glm::vec2 lastMousePos{0.0f};
     glm::vec3 defaultSpawnPos{0.0f};

@@ -9,8 +9,8 @@ public:
     float rotateSpeed = 80.0f;  // degrees per second
     RotationType rotationType = RotationType::self;
     glm::vec3 axis{0.0f, 1.0f, 0.0f};
-    engine::Transform* centerPoint = nullptr;
-    RotateObject* copyAxisFromOtherObject = nullptr;
+    engine::Ref<engine::Transform> centerPoint;
+    engine::Ref<RotateObject> copyAxisFromOtherObject;
     float _rotateSpeed = 0.0f;  // this frame's step
 
     void Start() override;

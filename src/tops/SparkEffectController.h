@@ -8,7 +8,7 @@ class ParticleSystem;
 
 class SparkEffectController : public engine::Component {
 public:
-    engine::ParticleSystem* sparkEF = nullptr;  // set on the template; none: every call does nothing
+    engine::Ref<engine::ParticleSystem> sparkEF;  // set on the template; none: every call does nothing
 
     void PlaySparkEF();
     void PauseSparkEF();

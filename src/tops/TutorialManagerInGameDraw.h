@@ -7,8 +7,8 @@ class DrawLine;
 
 class TutorialManagerInGameDraw : public engine::Component {
 public:
-    DrawLine* drawLine = nullptr;
-    engine::GameObject* tutorialDlawObj = nullptr;
+    engine::Ref<DrawLine> drawLine;
+    engine::Ref<engine::GameObject> tutorialDlawObj;
 
     void Start() override;
     void Update() override;

@@ -6,7 +6,7 @@ namespace engine::ui { class Slider; }
 
 class UIInk : public engine::Component {
 public:
-    engine::ui::Slider* slider = nullptr;
+    engine::Ref<engine::ui::Slider> slider;
     float speed = 1.0f;  // slider units per second
 
     void Start() override;

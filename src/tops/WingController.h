@@ -21,7 +21,7 @@ public:
     int wingSphereDestroyCount = 3;
     std::vector<PointInfo> WingLeftPointInfos, WingRightPointInfos;
     engine::Ref<engine::GameObject> _cannonHolder;
-    Turn* turn = nullptr;
+    engine::Ref<Turn> turn;
 
     // Called by the builder after every build.
     void setWingData(engine::GameObject* wingLeft, engine::GameObject* wingRight);

@@ -142,6 +142,7 @@ private:
 };
 
 // A reference that turns null when its target is destroyed (checked by id, never by dangling address).
+// Works for objects, components and transforms (a transform lives and dies with its object).
 template <class T>
 class Ref {
 public:
@@ -150,12 +151,13 @@ public:
     T* get() const;
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
-    explicit operator bool() const { return get() != nullptr; }
-    bool operator==(const Ref& o) const { return get() == o.get(); }
-    void reset() { ptr_ = nullptr; id_ = 0; }
+    // Converts to the plain pointer, null once the target is gone, so a Ref passes where a T* is taken.
+    operator T*() const { return get(); }  // NOLINT: implicit on purpose, as above
+    void reset() { ptr_ = nullptr; key_ = nullptr; id_ = 0; }
 
 private:
     T* ptr_ = nullptr;
+    const void* key_ = nullptr;  // what the world knows by id_: the object itself, or a transform's owner
     std::uint64_t id_ = 0;
 };
 

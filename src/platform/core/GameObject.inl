@@ -74,11 +74,23 @@ std::vector<T*> GameObject::FindObjectsOfType(bool includeInactive) {
 }
 
 template <class T>
-Ref<T>::Ref(T* p) : ptr_(p), id_(p ? p->id() : 0) {}
+Ref<T>::Ref(T* p) : ptr_(p) {
+    if (!p) return;
+    if constexpr (std::is_same_v<std::remove_const_t<T>, Transform>) {
+        key_ = &p->gameObject();
+        id_ = p->gameObject().id();
+    } else if constexpr (std::is_base_of_v<Component, T>) {
+        key_ = static_cast<const Component*>(p);  // the address the world registered, whatever T's bases
+        id_ = p->id();
+    } else {
+        key_ = p;
+        id_ = p->id();
+    }
+}
 
 template <class T>
 T* Ref<T>::get() const {
-    if (!ptr_ || !detail::IsAlive(id_, ptr_)) return nullptr;
+    if (!ptr_ || !detail::IsAlive(id_, key_)) return nullptr;
     return ptr_;
 }
 
