@@ -1,18 +1,29 @@
 // Debug log lines and the JSON-lines event log.
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace engine {
 namespace {
 FILE* g_events = nullptr;
 bool g_eventsIsStdout = false;
+std::string g_eventsPath;
+bool g_eventsFailed = false;
 FILE* g_log = nullptr;
 bool g_quiet = false;
 EventLog::Listener g_listener = nullptr;
 void* g_listenerUser = nullptr;
+
+void NoteWriteFailure(int err) {
+    if (g_eventsFailed) return;
+    g_eventsFailed = true;
+    Log("event log: cannot write to '" + g_eventsPath + "' (" + std::strerror(err) +
+        "); events are being lost and the run will end with exit code 1");
+}
 }  // namespace
 
 void SetLogFile(const std::string& path) {
@@ -36,6 +47,8 @@ void LogError(std::string_view message) {
 
 bool EventLog::Open(const std::string& path) {
     Close();
+    g_eventsFailed = false;
+    g_eventsPath = path == "-" ? "standard output" : path;
     if (path.empty()) return true;
     if (path == "-") {
         g_events = stdout;
@@ -47,12 +60,14 @@ bool EventLog::Open(const std::string& path) {
 }
 
 void EventLog::Close() {
-    if (g_events && !g_eventsIsStdout) std::fclose(g_events);
+    if (g_events && !g_eventsIsStdout && std::fclose(g_events) != 0) NoteWriteFailure(errno);
     g_events = nullptr;
     g_eventsIsStdout = false;
 }
 
 bool EventLog::IsOpen() { return g_events != nullptr; }
+
+bool EventLog::WriteFailed() { return g_eventsFailed; }
 
 void EventLog::SetListener(Listener fn, void* user) {
     g_listener = fn;
@@ -69,9 +84,14 @@ void EventLog::Emit(std::string_view event, const nlohmann::json& fields) {
     if (fields.is_object())
         for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    std::fputs(text.c_str(), g_events);
-    std::fputc('\n', g_events);
-    std::fflush(g_events);
+    text += '\n';
+    errno = 0;
+    bool written = std::fwrite(text.data(), 1, text.size(), g_events) == text.size();
+    written = std::fflush(g_events) == 0 && written;
+    if (!written) {
+        NoteWriteFailure(errno ? errno : EIO);
+        std::clearerr(g_events);  // the next line tries again: the disk may have room by then
+    }
 }
 
 }  // namespace engine

@@ -18,7 +18,11 @@ public:
     static bool Open(const std::string& path);
     static void Close();
     static bool IsOpen();
-    // One JSON object a line: {"t": game time, "frame": n, "event": name, ...fields}.
+    // True once a line could not be written since Open (a full disk, a closed pipe): the record of
+    // the run is incomplete. The first failure is reported in the debug log; later lines still try.
+    static bool WriteFailed();
+    // One JSON object a line: {"t": game time, "frame": n, "event": name, ...fields}. Text that is
+    // not valid UTF-8 is written with U+FFFD in place of the bad bytes rather than dropping the line.
     static void Emit(std::string_view event, const nlohmann::json& fields = nlohmann::json::object());
     // Listeners see every event, opened sink or not (the automation's until-event uses this).
     using Listener = void (*)(std::string_view event, const nlohmann::json& fields, void* user);
