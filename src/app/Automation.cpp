@@ -3,6 +3,7 @@
 #include "platform/core/Time.h"
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -36,26 +37,69 @@ constexpr double kGuardFactor = 4.0;
 constexpr double kGuardExtra = 30.0;
 constexpr double kPanelWait = 5.0;  // seconds a stroke waits for the drawing panel to appear
 
+// Far beyond any hand-written or generated script (a stroke of the most points allowed fits a line),
+// small enough that a wrong file is refused at once.
+constexpr size_t kMaxScriptLine = 2u << 20;
+constexpr size_t kMaxScriptSize = 16u << 20;
+
 }  // namespace
 
 bool Automation::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "script '" + path + "' is a folder, not a file";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read script '" + path + "'";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return LoadText(ss.str(), error);
+    // Read in pieces and stop at the limits, so a device or pipe that never ends cannot fill memory.
+    std::string text;
+    std::vector<char> buf(64 * 1024);
+    size_t lineLength = 0;
+    int lineNo = 1;
+    while (in.read(buf.data(), static_cast<std::streamsize>(buf.size())) || in.gcount() > 0) {
+        const size_t n = static_cast<size_t>(in.gcount());
+        for (size_t i = 0; i < n; ++i) {
+            if (buf[i] == '\n') {
+                ++lineNo;
+                lineLength = 0;
+            } else if (++lineLength > kMaxScriptLine) {
+                error = "script '" + path + "' line " + std::to_string(lineNo) + " is longer than " +
+                        std::to_string(kMaxScriptLine) + " bytes";
+                return false;
+            }
+        }
+        if (text.size() + n > kMaxScriptSize) {
+            error = "script '" + path + "' is larger than " + std::to_string(kMaxScriptSize) + " bytes";
+            return false;
+        }
+        text.append(buf.data(), n);
+    }
+    if (in.bad()) {
+        error = "cannot read script '" + path + "'";
+        return false;
+    }
+    return LoadText(text, error);
 }
 
 bool Automation::LoadText(const std::string& text, std::string& error) {
     commands_.clear();
+    if (text.size() > kMaxScriptSize) {
+        error = "script is larger than " + std::to_string(kMaxScriptSize) + " bytes";
+        return false;
+    }
     std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
     while (std::getline(in, raw)) {
         ++lineNo;
+        if (raw.size() > kMaxScriptLine) {
+            error = "script line " + std::to_string(lineNo) + " is longer than " + std::to_string(kMaxScriptLine) + " bytes";
+            return false;
+        }
         std::string line = raw;
         if (auto hash = line.find('#'); hash != std::string::npos) line = line.substr(0, hash);
         std::istringstream words(line);

@@ -1,7 +1,10 @@
 // Parsing of the game's command line.
 #include "app/CommandLine.h"
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace app {
 
@@ -40,9 +43,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--remote-config") { if (!value(o.remoteConfigUrl)) return fail("--remote-config needs a URL"); }
         else if (a == "--seed") {
             if (!value(v)) return fail("--seed needs a number");
+            // strtoull alone takes " 7", "+7" and "-7" and saturates on overflow; a seed is digits only.
+            bool digits = !v.empty() && v.find_first_not_of("0123456789") == std::string::npos;
+            errno = 0;
             char* end = nullptr;
-            o.seed = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || v[0] == '-') return fail("--seed needs a non-negative whole number, got '" + v + "'");
+            o.seed = digits ? std::strtoull(v.c_str(), &end, 10) : 0;
+            if (!digits || *end != '\0') return fail("--seed needs a non-negative whole number, got '" + v + "'");
+            if (errno == ERANGE)
+                return fail("--seed must be at most " + std::to_string(std::numeric_limits<unsigned long long>::max()) +
+                            ", got '" + v + "'");
             o.seedGiven = true;
         } else if (a == "--dt") {
             if (!value(v)) return fail("--dt needs seconds");
