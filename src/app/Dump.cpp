@@ -55,7 +55,10 @@ nlohmann::json MakeDump() {
     d["tops"] = TopsJson();
     d["ui"] = engine::ui::UISystem::ShownElementNames();
     d["battle"] = BattleDumpJson();
-    return d;
+    // Stored texts come from outside (a script, an old save) and need not be valid UTF-8; a
+    // serialiser that meets such bytes throws. One pass with replacement leaves every string valid,
+    // so whoever writes the dump can use plain dump().
+    return nlohmann::json::parse(d.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 }  // namespace app

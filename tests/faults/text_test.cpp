@@ -1,0 +1,25 @@
+// The game binary with stored text that is not UTF-8: dumps and events carry replacement characters.
+#include "RunGame.h"
+#include <gtest/gtest.h>
+
+using diskfaults::TempDir;
+using namespace rungame;
+namespace fs = std::filesystem;
+
+TEST(FaultsText, StoredTextThatIsNotUtf8IsDumpedAndLoggedWithReplacements) {
+    TempDir tmp;
+    const fs::path data = tmp.path / "data", events = tmp.path / "events.jsonl";
+    for (int run = 0; run < 2; ++run) {  // the second run meets the bad bytes in the save
+        SCOPED_TRACE(run);
+        fs::path dump = tmp.path / ("dump" + std::to_string(run) + ".json");
+        std::string set = run == 0 ? "set CurrentBrushName Br\xFFsh\xC3\n" : "";
+        fs::path script = WriteFile(tmp.path / "s.qvs", DumpScript(dump, set + "dump " + dump.string() + "\n"));
+        RunResult r = RunBinary("--data-dir " + Quote(data.string()) + " --events " + Quote(events.string()) +
+                                " --script " + Quote(script.string()));
+        ASSERT_EQ(r.code, 0) << r.output;
+        nlohmann::json d;
+        ASSERT_NO_THROW(d = nlohmann::json::parse(ReadFile(dump)));
+        EXPECT_EQ(d["store"].value("CurrentBrushName", ""), "Br\xEF\xBF\xBDsh\xEF\xBF\xBD");
+        ASSERT_NO_THROW(ReadEvents(events));
+    }
+}
