@@ -149,8 +149,8 @@ int Run(const Options& o) {
     engine::Log("seed " + std::to_string(seed));
 
     fs::path dataDir = o.dataDir.empty() ? DefaultDataDir() : fs::path(o.dataDir);
-    if (!engine::KeyValueStore::Open(dataDir))
-        engine::Log("progress is kept in memory for this run: '" + dataDir.string() + "' is not usable");
+    // The store logs why it is read-only or in memory; a folder it cannot use at all stops the run.
+    if (auto opened = engine::KeyValueStore::Open(dataDir); opened.refused()) return fail2(opened.message);
     Data::Reinitialize();  // cached progress must come from this store, not from an earlier one
 
     for (auto& [k, v] : o.params) {

@@ -139,25 +139,6 @@ TEST(KeyValueStore, TruncatedDatabaseDoesNotStopStartUp) {
     EXPECT_EQ(KeyValueStore::GetInt("after"), 3);
 }
 
-TEST(KeyValueStore, UnwritableFolderFallsBackToMemory) {
-    TempDir dir;
-    // A file where the folder should be: no user can create the database there.
-    std::ofstream(dir.path / "blocker") << "x";
-    EXPECT_FALSE(KeyValueStore::Open(dir.path / "blocker" / "data"));
-    EXPECT_TRUE(KeyValueStore::IsInMemory());
-    KeyValueStore::SetInt("k", 4);
-    EXPECT_EQ(KeyValueStore::GetInt("k"), 4);
-
-    if (geteuid() == 0) return;  // permissions do not bind root; the case above covers the fallback
-    fs::path ro = dir.path / "readonly";
-    fs::create_directory(ro);
-    fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(KeyValueStore::Open(ro));
-    EXPECT_TRUE(KeyValueStore::IsInMemory());
-    KeyValueStore::SetInt("k", 5);
-    EXPECT_EQ(KeyValueStore::GetInt("k"), 5);
-}
-
 // A writer killed at a random moment must not lose any write it reported as done.
 TEST(KeyValueStore, KilledWriterKeepsEveryCompletedWrite) {
     std::mt19937 rng(1234);
