@@ -25,8 +25,8 @@ public:
     float speed = 1.0f;                           // keeps accelerating below this speed
     float acceleration = 2.0f;
     float timeDelayAttack = 0.5f;                 // pause after a touch, seconds
-    engine::Ref<engine::Rigidbody> m_Rigidbody;
-    engine::Ref<Spinner> m_Spinner;
+    engine::Rigidbody* m_Rigidbody = nullptr;  // on this same object: lives as long as we do
+    Spinner* m_Spinner = nullptr;  // on this same object: lives as long as we do
     engine::RoutineHandle delayCoroutine;
     engine::Ref<Spinner> targetSpinner;  // the player's, taken at start
     bool delayAttack = false;
@@ -37,7 +37,7 @@ public:
     engine::Event<> onAttack;
     bool isShaking = false;
     engine::RoutineHandle corShaking;
-    engine::Ref<Hit> hit;
+    Hit* hit = nullptr;  // on this same object: lives as long as we do
 
     EnemyPattern::EnemyActionType LastEnemyActionType() const { return lastEnemyActionType; }
     // The battle this bot fights in (null outside one, as in a preview).

@@ -20,9 +20,9 @@ public:
     float forceAttackToBody = 3.0f;
     float forceAttackToWing = 1.0f;
     float forceAttackToBlade = 1.0f;
-    engine::Ref<engine::Rigidbody> m_Rigidbody;
-    engine::Ref<PlayerMovement> playerMovement;
-    engine::Ref<BotMovement> botMovement;
+    engine::Rigidbody* m_Rigidbody = nullptr;  // on this same object: lives as long as we do
+    PlayerMovement* playerMovement = nullptr;  // on this same object: lives as long as we do
+    BotMovement* botMovement = nullptr;  // on this same object: lives as long as we do
     float lastTimeHit = 0.0f;
     float lastTimeAttack = 0.0f;
     float lastTimeUpdateSpecialAttack = 0.0f;

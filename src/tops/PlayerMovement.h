@@ -14,7 +14,7 @@ class PlayerMovement : public engine::Component, public SteeringCurve {
 public:
     engine::Ref<engine::Transform> ModelTransform;  // the visual model; none: the top itself
     float speed = 1.0f;                           // drag gain; 0 stops steering (battle decided)
-    engine::Ref<engine::Rigidbody> m_Rigidbody;
+    engine::Rigidbody* m_Rigidbody = nullptr;  // on this same object: lives as long as we do
     bool pressed = false;
     int tiltOfTop = 0;
     bool isShaking = false;

@@ -10,7 +10,7 @@ class Turn : public engine::Component {
 public:
     float turnSpeed = 10.0f;         // spin limit, radians per second
     float turnAcceleration = 20.0f;  // radians per second squared, whatever the top weighs
-    engine::Ref<engine::Rigidbody> m_Rigidbody;
+    engine::Rigidbody* m_Rigidbody = nullptr;  // on this same object: lives as long as we do
 
     void Start() override;
     void FixedUpdate() override;

@@ -21,7 +21,7 @@ public:
     int wingSphereDestroyCount = 3;
     std::vector<PointInfo> WingLeftPointInfos, WingRightPointInfos;
     engine::Ref<engine::GameObject> _cannonHolder;
-    engine::Ref<Turn> turn;
+    Turn* turn = nullptr;  // on this same object: lives as long as we do
 
     // Called by the builder after every build.
     void setWingData(engine::GameObject* wingLeft, engine::GameObject* wingRight);
