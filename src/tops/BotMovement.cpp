@@ -95,6 +95,9 @@ void BotMovement::OnTriggerEnter(engine::Collider& other) {
 }
 
 void BotMovement::StartAttackPause() {
+    // One pause at a time: every touching piece pair starts a contact, and a timer (and an attack) for
+    // each piled up tens of thousands of routines a second in a crowded battle.
+    if (delayAttack) return;
     delayAttack = true;
     Delay(timeDelayAttack, [this]() {
         if (lastEnemyActionType == T::GoToPlayer) onAttack();

@@ -1,5 +1,6 @@
 // Bot behaviour and levels: pattern steps, zone arrival, attack pauses, chasing and the stats levels give.
 #include "TopsFixture.h"
+#include "platform/core/Routine.h"
 #include "tops/EnemyPatternEntry.h"
 #include "tops/TopStats.h"
 #include <glm/geometric.hpp>
@@ -115,6 +116,26 @@ TEST_F(BotTest, ALoopOfChasingAdvancesOneStepPerAttack) {
     for (int i = 0; i < 30; ++i) AttackPause();
     EXPECT_EQ(bot.bot->onAttack.Count(), 1u);
     EXPECT_EQ(Target(), player.root);
+}
+
+TEST_F(BotTest, ManyTouchesMakeOnePauseAndOneAttack) {
+    Battle("");
+    auto pattern = std::make_shared<EnemyPattern>();
+    pattern->isLoop = true;
+    pattern->enemyActions = {{T::GoToPlayer, 0}};
+    bot.bot->enemyPattern = pattern;
+    bot.bot->patternIndex = 0;
+    bot.bot->SetEnemyPattern();
+    int attacks = 0;
+    bot.bot->onAttack.Add([&] { ++attacks; });
+    const size_t routinesBefore = engine::Routines::Count();
+    for (int i = 0; i < 200; ++i) bot.bot->OnTriggerEnter(*player.bodyCollider);  // every piece pair of a wing
+    EXPECT_LE(engine::Routines::Count(), routinesBefore + 1) << "one timer, not one per touch";
+    Frames(static_cast<int>(bot.bot->timeDelayAttack * 60.0f) + 3);
+    EXPECT_FALSE(bot.bot->delayAttack);
+    EXPECT_EQ(attacks, 1);
+    bot.bot->OnTriggerEnter(*player.bodyCollider);  // a touch after the pause pauses again
+    EXPECT_TRUE(bot.bot->delayAttack);
 }
 
 TEST_F(BotTest, TouchingAnotherBotsBodyAlsoPauses) {
