@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -39,6 +40,10 @@ protected:
     }
     void SetUp() override {
         if (!opened_) GTEST_SKIP() << "the display cannot open: " << openError_;
+        // A folder of its own: another user's run (or a parallel one) leaves nothing to collide with.
+        std::string tmpl = (std::filesystem::temp_directory_path() / "qv-render-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr) << "cannot make a temporary folder";
+        dir_ = tmpl;
         Engine::Reset();
         RenderSettings::Reset();
         g_events.clear();
@@ -48,7 +53,20 @@ protected:
         EventLog::SetListener(nullptr, nullptr);
         Engine::Reset();
         RenderSettings::Reset();
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
     }
+    // Requests a screenshot, draws the frame that takes it and insists the file is there, so a
+    // test never reads an image some earlier run left behind.
+    std::string Shoot(const std::string& name) {
+        const std::string path = (dir_ / name).string();
+        g_events.clear();
+        Display::RequestScreenshot(path);
+        Engine::RunFrame(1.0f / 60.0f);
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << "no screenshot written at " << path;
+        EXPECT_TRUE(!g_events.empty() && g_events.back().first == "screenshot") << "no screenshot event";
+        return path;
+    }
+    std::filesystem::path dir_;
     static inline bool opened_ = false;
     static inline std::string openError_;
 };
@@ -129,11 +147,8 @@ TEST_F(DisplayTest, DrawsALitSceneAndScreenshotsIt) {
     sparks->startColorMin = sparks->startColorMax = ColorFromHex(0xFFC83D);
     sparks->Play();
 
-    const std::string path = (std::filesystem::temp_directory_path() / "qv_render_test.png").string();
-    std::filesystem::remove(path);
     Engine::RunFrame(1.0f / 60.0f);  // first frame uploads everything
-    Display::RequestScreenshot(path);
-    Engine::RunFrame(1.0f / 60.0f);
+    const std::string path = Shoot("lit.png");
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 
     EXPECT_GE(Renderer::lastFrame().cameras, 1);
@@ -164,7 +179,6 @@ TEST_F(DisplayTest, DrawsALitSceneAndScreenshotsIt) {
             if (c.r > c.g + 60) cubeReds.insert(c.r);
         }
     EXPECT_GT(cubeReds.size(), 3u);
-    std::printf("screenshot: %s\n", path.c_str());
 
     // The blob follows the surface: none once the cube has left the table, none for a hovering
     // cube far above it, and the table never shadows itself.
@@ -177,6 +191,45 @@ TEST_F(DisplayTest, DrawsALitSceneAndScreenshotsIt) {
         Engine::RunFrame(1.0f / 60.0f);
         EXPECT_EQ(Renderer::lastFrame().shadows, m.shadows) << "cube at " << m.pos.x << "," << m.pos.y << "," << m.pos.z;
     }
+}
+
+TEST_F(DisplayTest, OnlyChangedGeometryIsUploaded) {
+    // Drivers that never block in the swap queue every upload; a still frame must send nothing.
+    GameObject* camObj = GameObject::Create("Main Camera");
+    camObj->transform().setPosition({0, 3.0f, -4.5f});
+    camObj->transform().LookAt({0, 0.2f, 0});
+    camObj->AddComponent<Camera>();
+    GameObject* table = GameObject::Create("Table");
+    table->transform().setLocalScale({4, 0.2f, 4});
+    table->transform().setPosition({0, -0.6f, 0});
+    table->AddComponent<MeshRenderer>(Primitives::Cylinder(), Material::Create("Lit"));
+    GameObject* cube = GameObject::Create("Cube");
+    cube->transform().setPosition({0, 0.3f, 0});
+    cube->AddComponent<MeshRenderer>(Primitives::Cube(), Material::Create("Lit"))->castShadows = true;
+    auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+    line->SetPositions({{-1.2f, 0.9f, 0}, {0, 1.2f, 0}, {1.2f, 0.9f, 0}});
+
+    Engine::RunFrame(1.0f / 60.0f);
+    EXPECT_GT(Renderer::lastFrame().uploadedBytes, 0u) << "the first frame uploads the scene";
+    Engine::RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(Renderer::lastFrame().uploadedBytes, 0u) << "nothing changed";
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"a line point moved", [&] { line->SetPosition(1, {0, 1.4f, 0}); }},
+        {"the cube moved, so its shadow did", [&] { cube->transform().setPosition({0.4f, 0.3f, 0}); }},
+        {"the camera moved, so the line turned to face it", [&] { camObj->transform().setPosition({1, 3, -4.5f}); }},
+    };
+    for (const auto& c : changes) {
+        c.change();
+        Engine::RunFrame(1.0f / 60.0f);
+        EXPECT_GT(Renderer::lastFrame().uploadedBytes, 0u) << c.what;
+        Engine::RunFrame(1.0f / 60.0f);
+        EXPECT_EQ(Renderer::lastFrame().uploadedBytes, 0u) << "still again after: " << c.what;
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 TEST_F(DisplayTest, ConversionsLandOnTheDrawnPixels) {
@@ -201,10 +254,7 @@ TEST_F(DisplayTest, ConversionsLandOnTheDrawnPixels) {
     inset->clearFlags = Camera::ClearFlags::SolidColor;
     inset->backgroundColor = {0, 1, 0, 1};
 
-    const std::string path = (std::filesystem::temp_directory_path() / "qv_render_marks.png").string();
-    Display::RequestScreenshot(path);
-    Engine::RunFrame(1.0f / 60.0f);
-    Image img = Load(path);
+    Image img = Load(Shoot("marks.png"));
     ASSERT_EQ(img.w, Screen::width);
     glm::vec3 s = cam->WorldToScreenPoint(marker->transform().position());
     ASSERT_LT(s.x, img.w / 2) << "the marker sits left of centre";
@@ -233,13 +283,25 @@ TEST_F(DisplayTest, ResizeKeepsThePortraitViewport) {
     // A frame at the new size draws and shoots the game viewport only, without GL errors.
     GameObject* camObj = GameObject::Create("Main Camera");
     camObj->AddComponent<Camera>()->clearFlags = Camera::ClearFlags::SolidColor;
-    const std::string path = (std::filesystem::temp_directory_path() / "qv_render_resize.png").string();
-    Display::RequestScreenshot(path);
-    Engine::RunFrame(1.0f / 60.0f);
+    const std::string path = Shoot("resize.png");
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     Image img = Load(path);
     EXPECT_EQ(img.w, Screen::width);
     EXPECT_EQ(img.h, Screen::height);
     SDL_SetWindowSize(Display::Window(), 540, 960);
     Display::UpdateViewport();
+}
+
+TEST_F(DisplayTest, FullScreenToggleKeepsThePortraitViewport) {
+    ASSERT_FALSE(Display::IsFullscreen());
+    for (bool want : {true, false}) {
+        Display::ToggleFullscreen();
+        EXPECT_EQ(Display::IsFullscreen(), want);
+        int ww = 0, wh = 0;
+        SDL_GL_GetDrawableSize(Display::Window(), &ww, &wh);
+        Display::Viewport v = Display::Letterbox(ww, wh);
+        EXPECT_EQ(Screen::width, v.width) << "full screen " << want;
+        EXPECT_EQ(Screen::height, v.height) << "full screen " << want;
+        EXPECT_EQ(Screen::width * 16 / 9, Screen::height) << "full screen " << want;
+    }
 }

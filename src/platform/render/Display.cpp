@@ -18,6 +18,7 @@ SDL_Window* g_window = nullptr;
 SDL_GLContext g_context = nullptr;
 std::string g_pendingShot;
 bool g_hookInstalled = false;
+GLsync g_lastFrame = nullptr;
 
 bool CreateWindowAndContext(int w, int h, const std::string& title, int samples, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -76,6 +77,14 @@ void EndFrame() {
         WriteScreenshot(path);
     }
     SDL_GL_SwapWindow(g_window);
+    // Keep at most one frame queued behind this one. Drivers without a screen to pace them (the
+    // offscreen and software ones) never block in the swap, so their command queue, with every
+    // buffer the frames uploaded, would otherwise grow for as long as the game runs.
+    if (g_lastFrame) {
+        glClientWaitSync(g_lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1'000'000'000));
+        glDeleteSync(g_lastFrame);
+    }
+    g_lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 }  // namespace
@@ -133,7 +142,8 @@ bool Display::Open(int width, int height, const std::string& title, std::string&
         std::atexit([] { GLDevice::OnContextLost(); });
         Engine::Hooks().endFrame.push_back([] { EndFrame(); });
     }
-    Log(std::string("Display: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", GL " +
+    Log(std::string("Display: ") + SDL_GetCurrentVideoDriver() + " video driver, " +
+        reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", GL " +
         reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     return true;
 }
@@ -141,6 +151,8 @@ bool Display::Open(int width, int height, const std::string& title, std::string&
 void Display::Close() {
     if (!g_window) return;
     g_pendingShot.clear();
+    if (g_lastFrame) glDeleteSync(g_lastFrame);
+    g_lastFrame = nullptr;
     GLDevice::OnContextLost();
     if (g_context) SDL_GL_DeleteContext(g_context);
     SDL_DestroyWindow(g_window);
@@ -183,6 +195,26 @@ void Display::RequestScreenshot(const std::string& path) {
         return;
     }
     g_pendingShot = path;
+}
+
+std::string Display::DriverName() {
+    const char* d = g_window ? SDL_GetCurrentVideoDriver() : nullptr;
+    return d ? d : "";
+}
+
+bool Display::ShowsNothing(const std::string& driver) { return driver == "offscreen" || driver == "dummy"; }
+bool Display::ShowsNothing() { return g_window && ShowsNothing(DriverName()); }
+
+bool Display::IsFullscreen() {
+    return g_window && (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Display::ToggleFullscreen() {
+    if (!g_window) return;
+    // Desktop full screen keeps the monitor's mode, so toggling never flickers through a mode change.
+    if (SDL_SetWindowFullscreen(g_window, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        LogError(std::string("Display: cannot change full screen: ") + SDL_GetError());
+    UpdateViewport();
 }
 
 SDL_Window* Display::Window() { return g_window; }

@@ -29,6 +29,16 @@ public:
     // Without an open display it does nothing but say so.
     static void RequestScreenshot(const std::string& path);
 
+    // The SDL video driver the window opened on ("x11", "wayland", "offscreen", ...), empty without one.
+    static std::string DriverName();
+    // True when that driver puts nothing on a screen (offscreen, dummy): nobody can see or play the window.
+    static bool ShowsNothing();
+    static bool ShowsNothing(const std::string& driver);
+
+    // Desktop full screen on and off (the window keeps its letterboxed portrait layout either way).
+    static void ToggleFullscreen();
+    static bool IsFullscreen();
+
     static SDL_Window* Window();
     static void* GLContext();
 

@@ -234,6 +234,12 @@ void GLDevice::Release(Mesh::Gpu& gpu) {
     gpu = Mesh::Gpu();
 }
 
+std::size_t GLDevice::TakeUploadedBytes() {
+    std::size_t n = uploaded_;
+    uploaded_ = 0;
+    return n;
+}
+
 std::size_t GLDevice::Bind(const Mesh& mesh) {
     if (!ready() || mesh.vertices.empty() || mesh.triangles.empty()) return 0;
     Mesh::Gpu& gpu = mesh.gpu();
@@ -292,6 +298,7 @@ std::size_t GLDevice::Bind(const Mesh& mesh) {
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(Vertex)), verts.data(), GL_DYNAMIC_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(std::uint32_t)), idx.data(), GL_DYNAMIC_DRAW);
+        uploaded_ += verts.size() * sizeof(Vertex) + idx.size() * sizeof(std::uint32_t);
         gpu.version = mesh.version();
         gpu.vertexCount = n;
         gpu.indexCount = mesh.triangles.size();

@@ -17,6 +17,8 @@ public:
     // Uploads the mesh when its data changed (or it never was), binds its vertex array and
     // returns the number of indices to draw (0: nothing to draw).
     static std::size_t Bind(const Mesh& mesh);
+    // Bytes handed to GL by Bind since the last call (the renderer reads it once a frame).
+    static std::size_t TakeUploadedBytes();
     // Frees a mesh's buffers if the context that made them is still the current one.
     static void Release(Mesh::Gpu& gpu);
 
@@ -41,6 +43,7 @@ public:
 private:
     static inline std::uint64_t context_ = 0;
     static inline std::uint64_t nextContext_ = 0;
+    static inline std::size_t uploaded_ = 0;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string_view>
 
 namespace engine {
@@ -106,6 +107,40 @@ void EnsureTarget() {
     g_target.width = w;
     g_target.height = h;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// Lines, particles and shadows are rebuilt from their components every frame, but most frames
+// they come out the same (a still camera, a finished stroke, tops at rest). Each keeps its own
+// mesh per camera, and a rebuild only reaches the GPU when it differs from what is there.
+struct Rebuilt {
+    Mesh mesh;
+    std::uint64_t frame = 0;
+};
+std::map<std::pair<std::uint64_t, std::uint64_t>, Rebuilt> g_rebuilt;  // by (component, camera)
+std::uint64_t g_frame = 0;
+
+bool SameGeometry(const Mesh& a, const Mesh& b) {
+    return a.vertices == b.vertices && a.triangles == b.triangles && a.colors == b.colors && a.uv == b.uv &&
+           a.normals == b.normals;
+}
+
+const Mesh& Keep(std::uint64_t owner, std::uint64_t camera, Mesh& fresh) {
+    Rebuilt& r = g_rebuilt[{owner, camera}];
+    r.frame = g_frame;
+    if (!SameGeometry(r.mesh, fresh)) {
+        std::swap(r.mesh.vertices, fresh.vertices);
+        std::swap(r.mesh.normals, fresh.normals);
+        std::swap(r.mesh.colors, fresh.colors);
+        std::swap(r.mesh.uv, fresh.uv);
+        std::swap(r.mesh.triangles, fresh.triangles);
+        r.mesh.bounds = fresh.bounds;
+        r.mesh.MarkDirty();
+    }
+    return r.mesh;
+}
+
+void DropUnused() {
+    std::erase_if(g_rebuilt, [](const auto& kv) { return kv.second.frame != g_frame; });
 }
 
 struct LightParams {
@@ -373,8 +408,7 @@ private:
             ++g_stats.shadows;
         }
         if (shadowMesh_.vertices.empty()) return;
-        shadowMesh_.MarkDirty();
-        std::size_t count = GLDevice::Bind(shadowMesh_);
+        std::size_t count = GLDevice::Bind(Keep(~0ull, cam_.id(), shadowMesh_));
         UseProgram(GLDevice::Program::Sprite);
         material_ = nullptr;  // the settings below are no material's
         GLDevice::Set(U::Model, glm::mat4(1.0f));
@@ -404,7 +438,7 @@ private:
             const Material& m = l->material ? *l->material : *DefaultMaterial("Line");
             Blend(true, m.GetFloat("_Additive") > 0.5f);
             glDisable(GL_CULL_FACE);
-            std::size_t count = GLDevice::Bind(scratch_);
+            std::size_t count = GLDevice::Bind(Keep(l->id(), cam_.id(), scratch_));
             if (count == 0) continue;
             SetSurface(m, glm::mat4(1.0f));
             glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, nullptr);
@@ -431,11 +465,10 @@ private:
                 }
                 scratch_.triangles.insert(scratch_.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
             }
-            scratch_.MarkDirty();
             const Material& m = ps->material ? *ps->material : *DefaultMaterial("Particle");
             Blend(true, m.GetFloat("_Additive") > 0.5f);
             glDisable(GL_CULL_FACE);
-            std::size_t count = GLDevice::Bind(scratch_);
+            std::size_t count = GLDevice::Bind(Keep(ps->id(), cam_.id(), scratch_));
             if (count == 0) continue;
             SetSurface(m, glm::mat4(1.0f));
             GLDevice::Set(U::Round, 1);  // particles are soft dots whatever their material's shader
@@ -479,6 +512,8 @@ const Renderer::Stats& Renderer::lastFrame() { return g_stats; }
 void Renderer::RenderFrame() {
     if (g_headless || !GLDevice::ready()) return;
     g_stats = Stats();
+    ++g_frame;
+    GLDevice::TakeUploadedBytes();  // whatever was bound outside a frame is not this frame's
     EnsureTarget();
 
     // Letterbox bars: the whole window black, then the game draws inside its viewport.
@@ -518,6 +553,8 @@ void Renderer::RenderFrame() {
                           Screen::viewportX + g_target.width, Screen::viewportY + g_target.height, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
     }
+    DropUnused();
+    g_stats.uploadedBytes = GLDevice::TakeUploadedBytes();
     // Leave a plain state for the UI pass that follows.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindVertexArray(0);

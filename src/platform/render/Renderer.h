@@ -1,5 +1,6 @@
 // The render pass of the frame: every enabled camera in depth order draws sky, meshes, lines and particles.
 #pragma once
+#include <cstddef>
 
 namespace engine {
 
@@ -16,6 +17,7 @@ public:
         int cameras = 0;
         int drawCalls = 0;
         int shadows = 0;
+        std::size_t uploadedBytes = 0;  // vertex and index data sent to GL
     };
     static const Stats& lastFrame();
 
