@@ -8,6 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/MeshRenderer.h"
 #include "state/DataConfig.h"
+#include "tops/Layers.h"
 #include "tops/SpinnerGeneral.h"
 #include "tops/WingController.h"
 #include "tops/WingLayout.h"
@@ -164,15 +165,19 @@ void DrawWing::DrawWings(const WingStrokes& L) {
     const glm::vec3 rootLocal(layout->marker.x * max.x, startY, layout->marker.y * max.z);
     if (startPos) startPos->setLocalPosition(rootLocal);
 
+    // The wings collide as a few rounded hulls on the wing objects (laid by the WingController); the pieces
+    // are what is seen. The wing layer keeps the hulls out of the arena's trigger volumes.
     GameObject* right = GameObject::Create("Wing Right", &transform());
-    right->layer = gameObject().layer;
+    right->tag = "Wing";
+    right->layer = Layers::Wing;
     right->transform().setLocalPosition(rootLocal);
     PlacePieces(right, tmpl, local, pieceScale);
 
     // The left wing is the right one turned half a turn about the top's axis: an asymmetric
     // drawing gives a point-symmetric top that stays balanced when it spins.
     GameObject* left = GameObject::Create("Wing Left", &transform());
-    left->layer = gameObject().layer;
+    left->tag = "Wing";
+    left->layer = Layers::Wing;
     left->transform().setLocalPosition({-rootLocal.x, rootLocal.y, rootLocal.z});
     left->transform().setLocalEulerAngles({0.0f, 180.0f, 0.0f});
     PlacePieces(left, tmpl, local, pieceScale);
@@ -192,7 +197,7 @@ void DrawWing::PlacePieces(GameObject* wing, const std::string& tmpl, const std:
     for (auto& p : local) {
         GameObject* piece = engine::Instantiate(tmpl, &wing->transform());
         if (!piece) return;  // a missing template was reported once; no point in repeating it per piece
-        piece->layer = gameObject().layer;
+        piece->layer = Layers::Wing;
         piece->transform().setLocalPosition(p);
         piece->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
         if (pieceScaleFactor) piece->transform().setLocalScale(piece->transform().localScale() * *pieceScaleFactor);

@@ -62,8 +62,8 @@ void Hit::OnCollisionExit(const engine::Collision& collision) {
     if (collision.gameObject && HitRules::IsTopOrRock(collision.gameObject->tag)) timeCollision = 0.0f;
 }
 
-void Hit::OnTriggerEnter(engine::Collider& other) { PartRules(other); }
-void Hit::OnTriggerStay(engine::Collider& other) { PartRules(other); }
+void Hit::OnTriggerEnter(engine::Collider& other) { PartRules(other, nullptr); }
+void Hit::OnTriggerStay(engine::Collider& other) { PartRules(other, nullptr); }
 
 void Hit::Contact(const engine::Collision& collision, bool continuing) {
     if (!BattleLive() || !collision.gameObject || !collision.collider) return;
@@ -94,7 +94,7 @@ void Hit::Contact(const engine::Collision& collision, bool continuing) {
             feature->AddSpecialBar(1.0f / static_cast<float>(hitsToFill));
     }
 
-    PartRules(*collision.collider);
+    PartRules(*collision.collider, collision.contacts.empty() ? nullptr : &collision.contacts.front().point);
 
     if (continuing && topOrRock) {
         timeCollision += engine::Time::fixedDeltaTime;
@@ -105,18 +105,15 @@ void Hit::Contact(const engine::Collision& collision, bool continuing) {
     }
 }
 
-void Hit::PartRules(engine::Collider& other) {
+void Hit::PartRules(engine::Collider& other, const glm::vec3* at) {
     // Our own pieces (as triggers while unsticking) are never something we hit.
     if (m_Rigidbody && other.attachedRigidbody() == m_Rigidbody) return;
     const std::string& tag = other.gameObject().tag;
     const HitRules::Part part = HitRules::PartOf(tag);
 
     if (part == HitRules::Part::Wing && GameTime() > lastTimeAttackWing + HitRules::kWingCountInterval) {
-        // piece -> wing -> top
-        engine::Transform* wing = other.transform().parent();
-        engine::Transform* top = wing ? wing->parent() : nullptr;
-        if (top)
-            if (auto* wc = top->gameObject().GetComponent<WingController>()) wc->Collided(&other.gameObject());
+        // The wing's hull (or a piece) belongs to the top whose controller is nearest above it.
+        if (auto* wc = other.gameObject().GetComponentInParent<WingController>()) wc->CollidedAt(other, at);
         lastTimeAttackWing = GameTime();
     }
 

@@ -51,7 +51,8 @@ public:
 private:
     const std::string* lastHitEffect_ = &hitEffect;
     void Contact(const engine::Collision& collision, bool continuing);
-    void PartRules(engine::Collider& other);
+    // at: the touch in world space when the contact reports one.
+    void PartRules(engine::Collider& other, const glm::vec3* at);
     void BreakCollision();
     bool BattleLive() const;
     bool IsEndless() const;

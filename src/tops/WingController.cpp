@@ -3,11 +3,14 @@
 #include "common/GamePlayModeController.h"
 #include "platform/core/Random.h"
 #include "platform/core/Templates.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "state/Data.h"
 #include "state/DataConfig.h"
 #include "tops/Turn.h"
+#include <algorithm>
+#include <glm/geometric.hpp>
 
 using engine::GameObject;
 
@@ -45,6 +48,12 @@ void WingController::setWingData(GameObject* wingLeft, GameObject* wingRight) {
     RemoveCannon();
     WingLeftPointInfos = InfosOf(wingLeft);
     WingRightPointInfos = InfosOf(wingRight);
+    wingLeft_ = wingLeft;
+    wingRight_ = wingRight;
+    hullsLeft_.clear();
+    hullsRight_.clear();
+    RebuildHulls(true);
+    RebuildHulls(false);
     wingSphereDestroyCount = Quorvane::DataConfig::Get_Quorvane_WingSphereDestroyCount();
     canBreak = false;
     if (wingSphereDestroyCount <= 0) return;  // wings never break
@@ -78,6 +87,7 @@ void WingController::WingBreaks(int index, bool isWingLeft) {
     auto& list = isWingLeft ? WingLeftPointInfos : WingRightPointInfos;
     if (index < 0 || index >= static_cast<int>(list.size())) return;
     std::vector<PointInfo> kept(list.begin(), list.begin() + index);
+    const bool left = isWingLeft;
     int r = 0;
     for (size_t i = static_cast<size_t>(index); i < list.size(); ++i) {
         GameObject* piece = list[i].point.get();
@@ -99,6 +109,83 @@ void WingController::WingBreaks(int index, bool isWingLeft) {
         ++r;
     }
     list = std::move(kept);
+    RebuildHulls(left);
+}
+
+void WingController::RebuildHulls(bool left) {
+    GameObject* wing = (left ? wingLeft_ : wingRight_).get();
+    std::vector<Hull>& hulls = left ? hullsLeft_ : hullsRight_;
+    const std::vector<PointInfo>& list = left ? WingLeftPointInfos : WingRightPointInfos;
+    std::vector<Hull> old = std::move(hulls);
+    hulls.clear();
+    if (!wing) return;
+
+    // Runs of consecutive pieces; a gap wider than two pieces (between strokes) starts a new run.
+    std::vector<Hull> runs;
+    std::vector<std::vector<glm::vec3>> centres;
+    float radius = 0.0f;
+    glm::vec3 last(0.0f);
+    for (size_t i = 0; i < list.size(); ++i) {
+        GameObject* piece = list[i].point.get();
+        if (!piece || piece->destroyed()) continue;
+        const engine::Transform& t = piece->transform();
+        const float r = 0.5f * std::max({t.localScale().x, t.localScale().y, t.localScale().z});
+        radius = std::max(radius, r);
+        const glm::vec3 c = t.localPosition();
+        const bool gap = !runs.empty() && glm::length(c - last) > 4.0f * r;
+        if (runs.empty() || gap || runs.back().count >= kPiecesPerHull) {
+            runs.push_back({nullptr, i, 0});
+            centres.emplace_back();
+        }
+        runs.back().count = i - runs.back().first + 1;
+        centres.back().push_back(c);
+        last = c;
+    }
+    for (size_t k = 0; k < runs.size(); ++k) {
+        engine::SphereHullCollider* col = k < old.size() ? old[k].collider.get() : nullptr;
+        if (col) col->setCentres(std::move(centres[k]));
+        else col = wing->AddComponent<engine::SphereHullCollider>(std::move(centres[k]), radius);
+        runs[k].collider = col;
+    }
+    for (size_t k = runs.size(); k < old.size(); ++k)
+        if (engine::SphereHullCollider* extra = old[k].collider.get()) {
+            extra->setEnabled(false);  // out of the world now, not at the end of the frame
+            GameObject::Destroy(extra);
+        }
+    hulls = std::move(runs);
+}
+
+std::vector<engine::SphereHullCollider*> WingController::Hulls(bool left) const {
+    std::vector<engine::SphereHullCollider*> out;
+    for (const Hull& h : left ? hullsLeft_ : hullsRight_)
+        if (h.collider) out.push_back(h.collider.get());
+    return out;
+}
+
+void WingController::CollidedAt(const engine::Collider& part, const glm::vec3* worldPoint) {
+    for (bool left : {true, false}) {
+        for (const Hull& h : left ? hullsLeft_ : hullsRight_) {
+            if (h.collider.get() != &part) continue;
+            const std::vector<PointInfo>& list = left ? WingLeftPointInfos : WingRightPointInfos;
+            const glm::vec3 from = worldPoint ? *worldPoint : transform().position();
+            GameObject* best = nullptr;
+            float bestScore = 0.0f;
+            for (size_t i = h.first; i < h.first + h.count && i < list.size(); ++i) {
+                GameObject* piece = list[i].point.get();
+                if (!piece || piece->destroyed()) continue;
+                const float d = glm::length(piece->transform().position() - from);
+                // Nearest to the touch, or without one the farthest from the top's axis.
+                const float score = worldPoint ? -d : d;
+                if (!best || score > bestScore) {
+                    best = piece;
+                    bestScore = score;
+                }
+            }
+            Collided(best);
+            return;
+        }
+    }
+    Collided(const_cast<GameObject*>(&part.gameObject()));
 }
 
 void WingController::RemoveCannon() {

@@ -108,7 +108,6 @@ GameObject* MakePiece(engine::Transform* parent, const char* name, const std::sh
     go->layer = Layers::Wing;
     go->transform().setLocalScale(glm::vec3(scale));
     go->AddComponent<engine::MeshRenderer>(mesh, mat);
-    go->AddComponent<engine::SphereCollider>(glm::vec3(0.0f), 0.5f);
     return go;
 }
 

@@ -7,6 +7,8 @@
 #include "tops/DrawWing.h"
 #include "tops/WingController.h"
 #include "tops/WingLayout.h"
+#include "tops/Layers.h"
+#include "platform/physics/Collider.h"
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -276,4 +278,38 @@ TEST_F(WingBreakTest, ClearingThePanelRemovesTheCannons) {
     GameObject::Destroy(top);
     Frames();
     EXPECT_EQ(EventDispatcher::ListenerCount(), 0);  // the controller let go of the bus
+}
+
+// The wings collide as a few rounded hulls over runs of pieces; the pieces are only seen. A hit on a hull
+// counts on the piece nearest the touch, and a break lays the hulls again over what is left.
+TEST_F(WingBreakTest, WingsCollideAsAFewHullsThatFollowBreaks) {
+    Param("Quorvane_WingSphereDestroyCount", "1");
+    Build(0.94f);  // twenty pieces a wing
+    ASSERT_EQ(wc->WingRightPointInfos.size(), 20u);
+    GameObject* wing = Wings(top)->wingRight.get();
+    EXPECT_EQ(wing->layer, Layers::Wing) << "the arena's volumes skip wings";
+    EXPECT_EQ(wing->tag, "Wing");
+    for (engine::Transform* piece : wing->transform().children())
+        EXPECT_EQ(piece->gameObject().GetComponent<engine::Collider>(), nullptr) << "pieces are only seen";
+    std::vector<engine::SphereHullCollider*> hulls = wc->Hulls(false);
+    ASSERT_EQ(hulls.size(), 3u) << "20 pieces in runs of " << WingController::kPiecesPerHull;
+    size_t covered = 0;
+    for (auto* h : hulls) covered += h->centres().size();
+    EXPECT_EQ(covered, 20u);
+    EXPECT_EQ(hulls[0]->centres().front(), RightPiece(0)->transform().localPosition());
+
+    // A touch at piece 12 breaks the wing there (one hit breaks a piece here).
+    const glm::vec3 at = RightPiece(12)->transform().position() + glm::vec3(0.0f, 0.01f, 0.0f);
+    wc->CollidedAt(*hulls[1], &at);
+    EXPECT_EQ(wc->WingRightPointInfos.size(), 12u);
+    Frames();
+    hulls = wc->Hulls(false);
+    ASSERT_EQ(hulls.size(), 2u) << "the broken run is gone, the cut one shortened";
+    EXPECT_EQ(hulls[1]->centres().size(), 4u);
+    EXPECT_EQ(wing->GetComponents<engine::SphereHullCollider>().size(), 2u) << "no stale hull left on the wing";
+
+    // Without a touch point the outermost piece of the run takes the hit.
+    wc->CollidedAt(*hulls[1], nullptr);
+    EXPECT_EQ(wc->WingRightPointInfos.size(), 11u);
+    EXPECT_EQ(wc->WingLeftPointInfos.size(), 20u) << "the other wing is untouched";
 }

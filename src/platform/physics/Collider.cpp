@@ -156,4 +156,45 @@ float MeshCollider::Volume(const glm::vec3& scale) const {
     return d.x * d.y * d.z * 0.5f;  // a hull fills roughly half its box
 }
 
+SphereHullCollider::SphereHullCollider(std::vector<glm::vec3> centres, float radius)
+    : Collider(glm::vec3(0.0f)), radius_(radius) {
+    setCentres(std::move(centres));
+}
+
+std::vector<glm::vec3> SphereHullCollider::centres() const {
+    std::vector<glm::vec3> out;
+    out.reserve(centres_.size());
+    for (const glm::vec3& c : centres_) out.push_back(c + center());
+    return out;
+}
+
+void SphereHullCollider::setCentres(std::vector<glm::vec3> c) {
+    glm::vec3 mid(0.0f);
+    for (const glm::vec3& p : c) mid += p;
+    if (!c.empty()) mid /= static_cast<float>(c.size());
+    for (glm::vec3& p : c) p -= mid;
+    centres_ = std::move(c);
+    setCenter(mid);
+    ShapeChanged();
+}
+
+std::unique_ptr<btCollisionShape> SphereHullCollider::MakeShape(const glm::vec3& scale) const {
+    const glm::vec3 s = AbsScale(scale);
+    const float r = std::max(kMinExtent, std::abs(radius_) * std::max({s.x, s.y, s.z}));
+    if (centres_.empty()) return std::make_unique<btSphereShape>(r);
+    // The margin is Bullet's rounding around the hull of the centres: exactly the spheres' swept shape.
+    auto hull = std::make_unique<btConvexHullShape>();
+    for (const glm::vec3& c : centres_) hull->addPoint(ToBt(c * scale), false);
+    // Wing chains lie in one plane; the hull is left unoptimised, which a handful of centres never needs.
+    hull->setMargin(r);
+    hull->recalcLocalAabb();
+    return hull;
+}
+
+float SphereHullCollider::Volume(const glm::vec3& scale) const {
+    const glm::vec3 s = AbsScale(scale);
+    const float r = std::abs(radius_) * std::max({s.x, s.y, s.z});
+    return static_cast<float>(std::max<size_t>(1, centres_.size())) * 4.0f / 3.0f * kPi * r * r * r;
+}
+
 }  // namespace engine

@@ -157,4 +157,26 @@ private:
     std::vector<glm::vec3> points_;
 };
 
+// Spheres of one radius at the given points, colliding as their rounded convex hull: one shape where a
+// chain of spheres would be as many shapes (and as many contact pairs). Points and radius are local.
+class SphereHullCollider : public Collider {
+public:
+    explicit SphereHullCollider(std::vector<glm::vec3> centres = {}, float radius = 0.5f);
+    // The centres in the object's frame.
+    std::vector<glm::vec3> centres() const;
+    float radius() const { return radius_; }
+    void setCentres(std::vector<glm::vec3> c);
+
+protected:
+    std::unique_ptr<btCollisionShape> MakeShape(const glm::vec3& scale) const override;
+    // The spheres' own volume, so a body's mass is shared as it was between the separate spheres.
+    float Volume(const glm::vec3& scale) const override;
+
+private:
+    // Kept about their centroid, which becomes the collider's centre: the body then sees the mass of the
+    // spheres where they are, not at the object's origin.
+    std::vector<glm::vec3> centres_;
+    float radius_;
+};
+
 }  // namespace engine
