@@ -1,6 +1,7 @@
 // The application: command line, window or headless loop, subsystem set-up and the automation runner.
 #include "app/App.h"
 #include "app/Automation.h"
+#include "app/DesktopKeys.h"
 #include "app/Dump.h"
 #include "common/RunSettings.h"
 #include "platform/core/Services.h"
@@ -25,6 +26,7 @@
 #include "state/DataConfig.h"
 #include <SDL.h>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +46,13 @@ fs::path DefaultDataDir() {
 
 fs::path ResolveAssets(const Options& o) {
     if (!o.assetsDir.empty()) return o.assetsDir;
+    // An installed game keeps its assets in the prefix beside bin/, wherever the prefix was moved.
+    if (char* base = SDL_GetBasePath()) {
+        fs::path installed = fs::path(base) / ".." / "share" / "quorvane" / "assets";
+        SDL_free(base);
+        std::error_code ec;
+        if (fs::is_directory(installed, ec)) return installed.lexically_normal();
+    }
 #ifdef QV_DEFAULT_ASSETS
     if (fs::is_directory(QV_DEFAULT_ASSETS)) return QV_DEFAULT_ASSETS;
 #endif
@@ -101,8 +110,34 @@ void PumpEvents(bool& quit) {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) quit = true;
         if (e.type == SDL_WINDOWEVENT) engine::Display::OnWindowEvent(e);
+        if (DesktopKeys::Handle(e)) continue;
         engine::Input::ProcessSDLEvent(e);
     }
+}
+
+// Set from the signal handler, read once a frame: the loop ends the way a quit does, so the store
+// and the event log are closed properly.
+volatile std::sig_atomic_t g_signal = 0;
+
+void OnSignal(int sig) {
+    g_signal = sig;
+    // A second Ctrl-C ends a run that is stuck in a frame.
+    std::signal(sig, SIG_DFL);
+}
+
+// The data folder is only created once every parameter is known to be valid.
+bool CheckParams(const Options& o, std::string& error) {
+    std::vector<std::string> keys;
+    for (const Quorvane::ParamRow& r : Quorvane::DataConfig::Table()) keys.emplace_back(r.key);
+    for (const auto& [k, v] : o.params) {
+        if (Quorvane::DataConfig::Find(k)) continue;
+        error = "--param " + k + ": unknown parameter '" + k + "'";
+        std::vector<std::string> close = ClosestNames(k, keys);
+        for (std::size_t i = 0; i < close.size(); ++i) error += (i == 0 ? "; did you mean " : ", ") + close[i];
+        if (!close.empty()) error += "?";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -114,7 +149,11 @@ int Main(const std::vector<std::string>& args) {
         return 2;
     }
     if (parsed.options.showHelp) {
-        std::fputs(UsageText().c_str(), stdout);
+        std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.options.showVersion) {
+        std::fputs(VersionText().c_str(), stdout);
         return 0;
     }
     return Run(parsed.options);
@@ -148,25 +187,47 @@ int Run(const Options& o) {
     engine::Random::InitState(seed);
     engine::Log("seed " + std::to_string(seed));
 
-    fs::path dataDir = o.dataDir.empty() ? DefaultDataDir() : fs::path(o.dataDir);
-    // The store logs why it is read-only or in memory; a folder it cannot use at all stops the run.
-    if (auto opened = engine::KeyValueStore::Open(dataDir); opened.refused()) return fail2(opened.message);
-    Data::Reinitialize();  // cached progress must come from this store, not from an earlier one
-
-    for (auto& [k, v] : o.params) {
-        std::string err;
-        if (!Quorvane::DataConfig::SetLocalFromText(k, v, err)) return fail2("--param " + k + ": " + err);
-    }
+    if (std::string err; !CheckParams(o, err)) return fail2(err);
 
     engine::Screen::headless = o.headless;
     if (!o.headless) {
+        // The game catches the signals itself (below), the same way with or without a window.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         std::string err;
         if (!engine::Display::Open(o.windowWidth, o.windowHeight, "Quorvane", err))
             return fail2("cannot open a window: " + err + " (use --headless, or run under xvfb-run)");
+        if (engine::Display::ShowsNothing() && !scripted) {
+            // SDL falls back to these by itself when there is no display; an invisible game that
+            // runs forever helps nobody.
+            const std::string driver = engine::Display::DriverName();
+            engine::Display::Close();
+            return fail2("the window opened on SDL's '" + driver +
+                         "' video driver, which shows nothing on a screen (no display?).\n"
+                         "  Without a window: quorvane --headless [--script FILE]\n"
+                         "  Drawn but unseen, for screenshots: SDL_VIDEODRIVER=offscreen quorvane --script FILE\n"
+                         "  In a virtual display: xvfb-run -s \"-screen 0 1080x1920x24\" quorvane");
+        }
     } else {
         engine::Screen::width = engine::Screen::windowWidth = 1080;
         engine::Screen::height = engine::Screen::windowHeight = 1920;
         engine::Screen::viewportX = engine::Screen::viewportY = 0;
+    }
+
+    fs::path dataDir = o.dataDir.empty() ? DefaultDataDir() : fs::path(o.dataDir);
+    // The store logs why it is read-only or in memory; a folder it cannot use at all stops the run.
+    if (auto opened = engine::KeyValueStore::Open(dataDir); opened.refused()) {
+        if (!o.headless) engine::Display::Close();
+        return fail2(opened.message);
+    }
+    Data::Reinitialize();  // cached progress must come from this store, not from an earlier one
+
+    for (auto& [k, v] : o.params) {
+        std::string err;
+        if (!Quorvane::DataConfig::SetLocalFromText(k, v, err)) {
+            engine::KeyValueStore::Close();
+            if (!o.headless) engine::Display::Close();
+            return fail2("--param " + k + ": " + err);
+        }
     }
     engine::Physics::Install();
     engine::Renderer::Install(o.headless);
@@ -190,7 +251,10 @@ int Run(const Options& o) {
     // Frame 0 builds the first scene; the script starts on a live scene.
     engine::Engine::RunFrame(0.0f);
     bool reportedInteractive = false;
-    while (!quit && !engine::Engine::quitRequested) {
+    g_signal = 0;
+    auto oldInt = std::signal(SIGINT, OnSignal);
+    auto oldTerm = std::signal(SIGTERM, OnSignal);
+    while (!quit && !engine::Engine::quitRequested && !g_signal) {
         if (!reportedInteractive && engine::SceneManager::ActiveSceneName() == "TopScene") {
             // The menu has drawn a frame and takes input: what a player perceives as "started".
             reportedInteractive = true;
@@ -216,7 +280,15 @@ int Run(const Options& o) {
         }
         engine::Engine::RunFrame(dt);
     }
-    if (exitCode == 0) engine::EventLog::Emit("run_end", {{"frames", engine::Time::frameCount}});
+    std::signal(SIGINT, oldInt);
+    std::signal(SIGTERM, oldTerm);
+    if (const int sig = g_signal) {
+        engine::Log(std::string("ending on ") + (sig == SIGINT ? "SIGINT" : "SIGTERM") + ", saving first");
+        exitCode = 128 + sig;
+        engine::EventLog::Emit("run_end", {{"frames", engine::Time::frameCount}, {"signal", sig == SIGINT ? "SIGINT" : "SIGTERM"}});
+    } else if (exitCode == 0) {
+        engine::EventLog::Emit("run_end", {{"frames", engine::Time::frameCount}});
+    }
     engine::Engine::Reset();
     engine::ui::UISystem::Shutdown();
     engine::Audio::Shutdown();

@@ -1,5 +1,7 @@
 // Parsing of the game's command line.
 #include "app/CommandLine.h"
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -10,8 +12,103 @@ namespace app {
 
 std::string UsageText() {
     return "usage: quorvane [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--dt SECONDS]\n"
-           "                [--script FILE] [--events FILE|-] [--autoplay] [--param KEY=VALUE]...\n"
-           "                [--remote-config URL] [--language en|ja|zh-Hans|zh-Hant] [--window WxH]\n";
+           "                [--script FILE] [--events FILE|-] [--autoplay] [--param KEY=VALUE]... [--window WxH]\n"
+           "                [--help] [--version]\n"
+           "run 'quorvane --help' for what each option does\n";
+}
+
+std::string HelpText() {
+    return "usage: quorvane [OPTION]...\n"
+           "A portrait spinning-top battle game. Without options it opens a 540x960 window and keeps your\n"
+           "progress in $XDG_DATA_HOME/quorvane. Esc closes a panel or asks before quitting; F11 or Alt+Enter\n"
+           "toggles full screen.\n"
+           "\n"
+           "Window and run:\n"
+           "  --headless           run without a window, GL or sound, as fast as the machine allows\n"
+           "                       (default: a window; a script or quit ends a headless run, or Ctrl-C)\n"
+           "  --window WxH         window size in pixels, 90x160 to 8192x8192 (default 540x960);\n"
+           "                       any shape works, the game keeps its 9:16 picture with bars beside it\n"
+           "  --dt SECONDS         fixed frame time, above 0 and at most 1 (default: headless 1/60,\n"
+           "                       windowed the real time between frames)\n"
+           "  --seed N             seed of the game's random numbers, 0 to 2^64-1 (default: from the clock)\n"
+           "  --autoplay           the player's top is steered by the bot behaviour\n"
+           "\n"
+           "Files:\n"
+           "  --data-dir DIR       where progress is saved (default $XDG_DATA_HOME/quorvane, or\n"
+           "                       ~/.local/share/quorvane); a fresh folder is a fresh game\n"
+           "  --assets DIR         the game's assets (default: ../share/quorvane/assets beside the binary,\n"
+           "                       then the source tree it was built from, then ./assets)\n"
+           "\n"
+           "Automation:\n"
+           "  --script FILE        run the commands in FILE (see the README), then end\n"
+           "  --events FILE|-      write the event log, one JSON object a line, to FILE or stdout (default: none)\n"
+           "  --param KEY=VALUE    a tunable parameter's local value for this run (turns the local mode on);\n"
+           "                       may be repeated\n"
+           "\n"
+           "Not active yet (accepted so existing command lines keep working; they change nothing):\n"
+           "  --remote-config URL  remote configuration is not fetched; parameters keep their defaults\n"
+           "  --language LANG      en, ja, zh-Hans or zh-Hant; the game is in English whatever is given\n"
+           "\n"
+           "  --help, -h           this text\n"
+           "  --version            the game's version\n"
+           "\n"
+           "Exit codes:\n"
+           "  0    the run ended normally (quit, closing the window, the end of the script)\n"
+           "  1    a script step failed (the message names the line), or the event log lost lines\n"
+           "  2    a bad command line, an unreadable file or folder, no window to be had, or a window\n"
+           "       nobody can see (SDL's offscreen or dummy driver) without --script\n"
+           "  130  ended by Ctrl-C (SIGINT), 143 by SIGTERM; progress and the event log are saved first\n"
+           "\n"
+           "Environment:\n"
+           "  SDL_VIDEODRIVER      the window system: x11, wayland, or offscreen (draws without a screen,\n"
+           "                       for --script runs and screenshots)\n"
+           "  SDL_AUDIODRIVER      the sound output (pulseaudio, pipewire, alsa, dummy...); without a working\n"
+           "                       device the game plays silently\n"
+           "  QV_AD_FILL           fill, nofill or fail: how the advert stand-in behaves (default fill)\n"
+           "  XDG_DATA_HOME, HOME  where the default data folder lies\n";
+}
+
+std::string VersionText() {
+#ifndef QV_VERSION
+#define QV_VERSION "unversioned"
+#endif
+    return std::string("quorvane ") + QV_VERSION + "\n";
+}
+
+std::vector<std::string> ClosestNames(const std::string& typed, const std::vector<std::string>& names) {
+    auto lower = [](std::string s) {
+        for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    const std::string t = lower(typed);
+    if (t.empty()) return {};
+    // Edit distance, with a part of the name counting as close whatever its length.
+    auto distance = [](const std::string& a, const std::string& b) {
+        std::vector<std::size_t> row(b.size() + 1);
+        for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+        for (std::size_t i = 1; i <= a.size(); ++i) {
+            std::size_t diag = row[0];
+            row[0] = i;
+            for (std::size_t j = 1; j <= b.size(); ++j) {
+                std::size_t up = row[j];
+                row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (a[i - 1] == b[j - 1] ? 0 : 1)});
+                diag = up;
+            }
+        }
+        return row[b.size()];
+    };
+    const std::size_t allowed = std::max<std::size_t>(2, t.size() / 3);
+    std::vector<std::pair<std::size_t, std::string>> close;
+    for (const std::string& n : names) {
+        const std::string l = lower(n);
+        std::size_t d = distance(t, l);
+        if (d <= allowed) close.emplace_back(d, n);
+        else if (t.size() >= 3 && l.find(t) != std::string::npos) close.emplace_back(allowed + 1, n);
+    }
+    std::stable_sort(close.begin(), close.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < close.size() && i < 3; ++i) out.push_back(close[i].second);
+    return out;
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -32,6 +129,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (a == "--headless") o.headless = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--help" || a == "-h") o.showHelp = true;
+        else if (a == "--version") o.showVersion = true;
         else if (a == "--data-dir") { if (!value(o.dataDir)) return fail("--data-dir needs a folder"); }
         else if (a == "--assets") { if (!value(o.assetsDir)) return fail("--assets needs a folder"); }
         else if (a == "--script") { if (!value(o.scriptFile)) return fail("--script needs a file"); }

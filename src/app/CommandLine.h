@@ -18,11 +18,14 @@ struct Options {
     std::string eventsFile;
     bool autoplay = false;
     std::vector<std::pair<std::string, std::string>> params;
+    // Parsed and kept so existing scripts and launchers still run, but nothing reads them yet:
+    // the usage text says so rather than promise what they would do.
     std::string remoteConfigUrl;
     std::string language;     // en, ja, zh-Hans, zh-Hant
     int windowWidth = 540;
     int windowHeight = 960;
     bool showHelp = false;
+    bool showVersion = false;
 };
 
 // Returns the options, or an error message (exit code 2) naming the problem.
@@ -32,6 +35,13 @@ struct ParseResult {
     bool ok() const { return error.empty(); }
 };
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
+// The short form printed under a complaint, and the full --help with meanings, defaults, exit
+// codes and the environment.
 std::string UsageText();
+std::string HelpText();
+std::string VersionText();
+
+// Up to three names close to what was typed (a typo, other capitals, a part of the name), best first.
+std::vector<std::string> ClosestNames(const std::string& typed, const std::vector<std::string>& names);
 
 }  // namespace app
