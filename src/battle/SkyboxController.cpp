@@ -1,6 +1,5 @@
 // Sky by league band; leagues past the ladder's end (the infinite league) wrap round the skies.
 #include "battle/SkyboxController.h"
-#include "platform/core/Log.h"
 #include "platform/render/RenderSettings.h"
 #include "state/Config.h"
 #include "state/Data.h"
@@ -16,9 +15,8 @@ std::optional<int> SkyboxController::SkyIndex(int currentLevel, int maxLevel, in
 
 void SkyboxController::Start() {
     std::optional<int> index = SkyIndex(Data::CurrentLevel(), Quorvane::Config::maxLevel, static_cast<int>(skyboxs.size()));
-    if (!index) {
-        engine::Log("sky: no band for this league ladder, keeping the default sky");
-        return;
-    }
+    // A ladder shorter than the list of skies has no bands: the scene's own sky stays, as it does
+    // at every start of the current ladder, so there is nothing worth a log line.
+    if (!index) return;
     if (skyboxs[static_cast<size_t>(*index)]) engine::RenderSettings::skybox = skyboxs[static_cast<size_t>(*index)];
 }

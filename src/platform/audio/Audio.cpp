@@ -5,6 +5,7 @@
 #include "platform/core/Time.h"
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 #include <algorithm>
 #include <filesystem>
 #include <limits>
@@ -49,7 +50,35 @@ void ApplyMasterVolume() {
     if (S().mixerOpen) Mix_MasterVolume(S().muted ? 0 : ToMixVolume(S().master));
 }
 
+// libasound prints every step of a failed device probe to stderr (nine lines on a machine without
+// sound) before SDL can report the one reason, which the game then logs itself. While probing, its
+// error handler is swapped for a silent one; the library is looked up in the process rather than
+// linked, so nothing changes where SDL plays through something else.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+class QuietAlsa {
+public:
+    QuietAlsa() {
+        lib_ = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+        if (lib_) set_ = reinterpret_cast<SetHandler>(dlsym(lib_, "snd_lib_error_set_handler"));
+        if (set_) set_(&SilentAlsaError);
+    }
+    ~QuietAlsa() {
+        if (set_) set_(nullptr);  // back to the library's own handler
+        if (lib_) dlclose(lib_);
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+private:
+    using SetHandler = int (*)(AlsaErrorHandler);
+    void* lib_ = nullptr;
+    SetHandler set_ = nullptr;
+};
+
 bool OpenMixer() {
+    QuietAlsa quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
