@@ -209,7 +209,9 @@ TEST_F(CoreTest, TimeScaleDrivesFixedStepsAndRoutines) {
         for (int i = 0; i < c.framesToRun; ++i) Engine::RunFrame(1.0f / 60.0f);
         EXPECT_EQ(s->done, c.expectDone) << "scale " << c.scale << " frames " << c.framesToRun;
         EXPECT_NEAR(s->fixed, c.expectFixed, 1) << "scale " << c.scale;
-        if (c.expectDone) EXPECT_GE(s->resumedAt + 1e-6, c.seconds);
+        if (c.expectDone) {
+            EXPECT_GE(s->resumedAt + 1e-6, c.seconds);
+        }
     }
 }
 

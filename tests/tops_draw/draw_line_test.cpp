@@ -274,7 +274,9 @@ TEST_F(DrawLineTest, FittingAStoredShapeNeverDividesByZero) {
             if (std::string(c.name) != "single point") {
                 EXPECT_NEAR(extent, 0.6f, 1e-4f) << c.name;
             }
-            if (multiple) EXPECT_EQ(r, glm::vec3(1, 0, 0)) << c.name;
+            if (multiple) {
+                EXPECT_EQ(r, glm::vec3(1, 0, 0)) << c.name;
+            }
             EXPECT_EQ(s[0][0], R) << "markers are never moved";
         }
     }

@@ -11,7 +11,7 @@
 using namespace engine::ui;
 
 TEST(WindowedUiTest, ButtonIsDrawnAtItsLaidOutPlace) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);  // keep a driver the caller chose (xvfb in CI)
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);  // a driver the caller chose (x11 under xvfb-run) is kept
     engine::Engine::Reset();
     engine::Input::Reset();
     engine::Display::vsync = false;
