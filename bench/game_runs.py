@@ -8,6 +8,7 @@ import argparse
 import concurrent.futures
 import json
 import os
+import shutil
 import statistics
 import subprocess
 import tempfile
@@ -45,6 +46,11 @@ def run(binary, script, args, windowed=False):
     if os.path.exists(events):
         with open(events) as f:
             evs = [json.loads(l) for l in f if l.strip()]
+    # A failed run keeps its folder (save, script, events) to look into; a good one leaves nothing.
+    if proc.returncode == 0:
+        shutil.rmtree(work, ignore_errors=True)
+    else:
+        print(f"run failed with exit code {proc.returncode}; its files are in {work}")
     return proc.returncode, wall, evs
 
 

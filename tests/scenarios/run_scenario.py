@@ -10,11 +10,13 @@ Expectations are comment lines starting with "#>" in the script itself:
   #> dump FILE PATH OP VALUE         a value in a dump written by the script (PATH like data.CurrentLevel,
                                      tops.0.fallen, ui#defaultStartButton for "list contains")
   #> stderr TEXT                     the error output contains TEXT
-The run happens in a fresh temporary folder (its data folder is fresh too), with --seed 1 unless given.
+The run happens in a fresh temporary folder (its data folder is fresh too), with --seed 1 unless given;
+the folder is removed after a passing run and kept, with its name printed, after a failing one.
 """
 import json
 import os
 import shlex
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -118,6 +120,7 @@ def main():
         print("\n".join(proc.stderr.splitlines()[-30:]))
         return 1
     print(f"ok {os.path.basename(script)}: {len(events)} events, exit {proc.returncode}")
+    shutil.rmtree(work, ignore_errors=True)  # a failing run keeps its folder, named above, to look into
     return 0
 
 
