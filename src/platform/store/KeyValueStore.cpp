@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <system_error>
+#include <unordered_map>
 #include <unistd.h>
 
 namespace engine {
@@ -46,6 +47,9 @@ Db g_db;
 std::map<std::string, std::optional<Entry>> g_unsaved;
 bool g_unsavedDeleteAll = false;
 bool g_toldPlayer = false;
+// What the disk holds, as read once (nullopt: no such key). Every write goes through Flush, which keeps it
+// current, so a value read every frame costs a lookup, not a query.
+std::unordered_map<std::string, std::optional<Entry>> g_read;
 
 void Finalize(sqlite3_stmt*& s) {
     if (s) sqlite3_finalize(s);
@@ -64,6 +68,7 @@ void CloseHandles(Db& d) {
 
 void CloseDb() {
     CloseHandles(g_db);
+    g_read.clear();
     g_unsaved.clear();
     g_unsavedDeleteAll = false;
     g_toldPlayer = false;
@@ -349,6 +354,7 @@ std::optional<Entry> Find(const std::string& key) {
     EnsureOpen();
     if (auto it = g_unsaved.find(key); it != g_unsaved.end()) return it->second;
     if (g_unsavedDeleteAll) return std::nullopt;
+    if (auto it = g_read.find(key); it != g_read.end()) return it->second;
     sqlite3_stmt* st = g_db.get;
     if (!st) return std::nullopt;
     sqlite3_reset(st);
@@ -361,8 +367,11 @@ std::optional<Entry> Find(const std::string& key) {
         ReadEntry(st, 0, *out);
     } else if (rc != SQLITE_DONE) {
         Log("store: read of '" + key + "' failed: " + sqlite3_errmsg(g_db.handle));
+        sqlite3_reset(st);
+        return out;  // not remembered: the next read asks the disk again
     }
     sqlite3_reset(st);
+    g_read[key] = out;
     return out;
 }
 
@@ -423,6 +432,8 @@ bool Flush(const std::string& what) {
         }
         return false;
     }
+    if (g_unsavedDeleteAll) g_read.clear();
+    for (const auto& kv : g_unsaved) g_read[kv.first] = kv.second;
     if (g_unsavedDeleteAll) EventLog::Emit("store_write", {{"key", "*"}});
     for (const auto& kv : g_unsaved) EventLog::Emit("store_write", {{"key", kv.first}});
     if (g_toldPlayer) Log("store: writes reach the disk again");
