@@ -282,6 +282,7 @@ TEST_F(UISystemTest, AnimatorSwitchesClipsByParametersOnItsClock) {
 
 TEST_F(UISystemTest, EveryShapeAndTextStyleDrawsWithoutFault) {
     // Drawing goes into ImGui's lists even headless; this walks every path once, CJK included.
+    UISystem::SetDrawHeadless(true);
     const Shape shapes[] = {Shape::Rect, Shape::RoundedRect, Shape::Circle, Shape::Ring, Shape::Coin, Shape::Chest, Shape::Star,
                             Shape::Trophy, Shape::Arrow, Shape::Check, Shape::Cross, Shape::Gear, Shape::Lock, Shape::Play};
     int i = 0;
@@ -301,4 +302,5 @@ TEST_F(UISystemTest, EveryShapeAndTextStyleDrawsWithoutFault) {
     EXPECT_GE(t->renderedFontSize(), t->style.minFontSize);
     EXPECT_TRUE(Fonts::HasGlyph(0x30B9));  // ス
     EXPECT_TRUE(Shows("icon13"));
+    UISystem::SetDrawHeadless(false);
 }

@@ -43,6 +43,17 @@ bool Canvas::RootPlacement(Placement& out) const {
     return true;
 }
 
+namespace {
+std::vector<Canvas*>& LiveCanvases() {
+    static std::vector<Canvas*> live;
+    return live;
+}
+}  // namespace
+
+const std::vector<Canvas*>& Canvas::Live() { return LiveCanvases(); }
+void Canvas::OnEnable() { LiveCanvases().push_back(this); }
+void Canvas::OnDisable() { std::erase(LiveCanvases(), this); }
+
 Canvas* Canvas::RootOf(const GameObject& go) {
     Canvas* root = nullptr;
     for (const Transform* t = &go.transform(); t; t = t->parent())

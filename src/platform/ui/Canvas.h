@@ -1,5 +1,6 @@
 // Roots of UI trees (with their scaling to the screen) and groups that fade or disable a subtree.
 #pragma once
+#include <vector>
 #include "platform/core/GameObject.h"
 #include "platform/ui/Layout.h"
 
@@ -28,7 +29,11 @@ public:
     bool RootPlacement(Placement& out) const;
     // The outermost canvas above or at this object; nested canvases lay out as ordinary elements.
     static Canvas* RootOf(const GameObject& go);
+    // Every canvas that is active and enabled now, so a layout never searches the scene for them.
+    static const std::vector<Canvas*>& Live();
 
+    void OnEnable() override;
+    void OnDisable() override;
     bool WantsUpdate() const override { return false; }
 };
 

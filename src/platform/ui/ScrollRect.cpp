@@ -13,6 +13,20 @@ glm::vec2 ScrollRect::ContentUnitsPerPixel() const {
     return {s.x != 0.0f ? 1.0f / s.x : 0.0f, s.y != 0.0f ? 1.0f / s.y : 0.0f};
 }
 
+namespace {
+std::vector<ScrollRect*>& LiveViews() {
+    static std::vector<ScrollRect*> live;
+    return live;
+}
+}  // namespace
+
+const std::vector<ScrollRect*>& ScrollRect::Live() { return LiveViews(); }
+void ScrollRect::OnEnable() { LiveViews().push_back(this); }
+void ScrollRect::OnDisable() {
+    Selectable::OnDisable();
+    std::erase(LiveViews(), this);
+}
+
 void ScrollRect::OnPointerDown(const PointerEvent& e) {
     Selectable::OnPointerDown(e);
     velocity = glm::vec2(0.0f);

@@ -22,6 +22,11 @@ public:
 
     // Per UI frame on real time (menus scroll while the game is paused): inertia, then the range.
     void Tick(float unscaledDt);
+    // Every scroll view that is active and enabled now.
+    static const std::vector<ScrollRect*>& Live();
+
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     glm::vec2 ContentUnitsPerPixel() const;

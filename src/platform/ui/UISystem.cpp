@@ -45,6 +45,7 @@ bool g_installed = false;
 bool g_headless = true;
 bool g_active = false;
 bool g_backend = false;
+bool g_drawHeadless = false;
 std::vector<Press> g_presses;
 
 struct GroupState {
@@ -94,8 +95,8 @@ void Visit(std::vector<Node>& out, GameObject* go, int parent, const Placement& 
 
 std::vector<Canvas*> RootCanvases() {
     std::vector<Canvas*> roots;
-    for (Canvas* c : GameObject::FindObjectsOfType<Canvas>())
-        if (c->enabled() && !c->destroyed() && Canvas::RootOf(c->gameObject()) == c) roots.push_back(c);
+    for (Canvas* c : Canvas::Live())
+        if (!c->destroyed() && Canvas::RootOf(c->gameObject()) == c) roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->id() < b->id();  // creation order breaks ties, so later canvases sit on top
@@ -374,8 +375,17 @@ void UISystem::Shutdown() {
     Input::sdlEventListener = nullptr;
 }
 
+void UISystem::SetDrawHeadless(bool always) { g_drawHeadless = always; }
+
 void UISystem::Frame() {
     if (!g_active) return;
+    // Headless, nothing is drawn: without a finger down or a press in progress there is nothing a layout
+    // could change, so only the scroll views move on. Whoever asks for UI state lays it out on demand.
+    if (g_headless && !g_drawHeadless && Input::touchCount() == 0 && g_presses.empty()) {
+        std::vector<ScrollRect*> views = ScrollRect::Live();
+        for (ScrollRect* sr : views) sr->Tick(Time::unscaledDeltaTime);
+        return;
+    }
     EnsureContext();
     if (!g_headless && !g_backend) TryStartBackend();
 

@@ -17,6 +17,9 @@ public:
     static void Shutdown();  // ends the renderer and the ImGui context (app exit)
     // One UI frame; the hook calls it, tests may too.
     static void Frame();
+    // Headless frames skip layout and drawing while no finger is down; a check of every drawing path turns
+    // this on to lay out and draw every frame anyway.
+    static void SetDrawHeadless(bool always);
 
     // True when the finger's current position is over a UI element that blocks presses (or over an
     // ImGui debug window), so the game's own touch handling should leave it alone.
