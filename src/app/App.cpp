@@ -169,6 +169,7 @@ int Run(const Options& o) {
     std::error_code ec;
     if (!fs::is_directory(assets, ec)) return fail2("assets folder not found: '" + assets.string() + "'");
     engine::Resources::SetRoot(assets);
+    engine::Log("assets " + assets.string());
 
     Automation automation;
     bool scripted = !o.scriptFile.empty();
