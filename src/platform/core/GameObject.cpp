@@ -106,6 +106,7 @@ void Component::OnActivated() {
     if (!awoken_) {
         awoken_ = true;
         Awake();
+        if (!destroyPending_ && !started_) World::QueueStart(this);
     }
     if (enabled_ && !enabledCalled_ && !destroyPending_ && owner_->activeInHierarchy()) {
         enabledCalled_ = true;

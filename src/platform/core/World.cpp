@@ -27,38 +27,58 @@ bool World::IsAlive(std::uint64_t id, const void* ptr) {
 }
 
 void World::RegisterComponent(Component* c) { alive_[c->id_] = c; }
-void World::UnregisterComponent(Component* c) { alive_.erase(c->id_); }
+void World::UnregisterComponent(Component* c) {
+    if (alive_.erase(c->id_)) ++frees_;
+}
+
+void World::QueueStart(Component* c) { pendingStarts_.push_back({c, c->id_, c->owner_->id_}); }
 
 namespace {
 template <class Fn>
 void ForEachLive(const std::vector<GameObject*>& objects, Fn&& fn) {
-    std::vector<GameObject*> snapshot = objects;  // callbacks may create or destroy objects
+    // Callbacks may create or destroy objects, so walk a copy; the outermost walk reuses one buffer.
+    static std::vector<GameObject*> buffer;
+    static int depth = 0;
+    std::vector<GameObject*> nested;
+    std::vector<GameObject*>& snapshot = depth == 0 ? buffer : nested;
+    snapshot.assign(objects.begin(), objects.end());
+    ++depth;
+    const std::uint64_t frees = World::Frees();
     for (GameObject* o : snapshot) {
-        if (!World::IsAlive(o->id(), o) || o->destroyed() || !o->activeInHierarchy()) continue;
+        // Only once something was freed can an entry of the copy be gone.
+        if (World::Frees() != frees && !World::IsAlive(o->id(), o)) continue;
+        if (o->destroyed() || !o->activeInHierarchy()) continue;
         size_t n = o->components().size();
         for (size_t i = 0; i < n && i < o->components().size(); ++i) {
             Component* c = o->components()[i].get();
             if (c->enabled() && !c->destroyed() && o->activeInHierarchy()) fn(c);
         }
     }
+    --depth;
 }
 }  // namespace
 
 void World::RunStarts() {
-    // Starting one component can create others; keep going until none is left unstarted.
-    for (int pass = 0; pass < 8; ++pass) {
+    // Starting one component can create others; keep going until none is left unstarted. Components
+    // start in the order a walk over all objects would meet them: by object, then within the object.
+    for (int pass = 0; pass < 8 && !pendingStarts_.empty(); ++pass) {
+        std::vector<PendingStart> batch;
+        batch.swap(pendingStarts_);
+        std::stable_sort(batch.begin(), batch.end(), [](const PendingStart& a, const PendingStart& b) {
+            return a.ownerId != b.ownerId ? a.ownerId < b.ownerId : a.id < b.id;
+        });
         bool any = false;
-        std::vector<GameObject*> snapshot = order_;
-        for (GameObject* o : snapshot) {
-            if (!IsAlive(o->id(), o) || o->destroyed() || !o->activeInHierarchy()) continue;
-            for (size_t i = 0; i < o->components_.size(); ++i) {
-                Component* c = o->components_[i].get();
-                if (c->started_ || !c->enabled_ || c->destroyPending_ || !c->awoken_) continue;
-                c->started_ = true;
-                any = true;
-                c->Start();
-                if (!IsAlive(o->id(), o)) break;
+        for (size_t k = 0; k < batch.size(); ++k) {
+            const PendingStart& p = batch[k];
+            if (!IsAlive(p.id, p.c) || p.c->started_) continue;  // gone, or started some other way
+            GameObject* o = p.c->owner_;
+            if (!p.c->enabled_ || p.c->destroyPending_ || !p.c->awoken_ || o->destroyed() || !o->activeInHierarchy()) {
+                pendingStarts_.push_back(p);  // starts once it is enabled and active
+                continue;
             }
+            p.c->started_ = true;
+            any = true;
+            p.c->Start();
         }
         if (!any) break;
     }
@@ -78,7 +98,7 @@ void World::MarkDestroy(GameObject* obj, double at) { pendingObjects_.push_back(
 void World::MarkDestroy(Component* c) { pendingComponents_.push_back({c, c->id_}); }
 
 void World::Forget(GameObject* obj) {
-    alive_.erase(obj->id_);
+    if (alive_.erase(obj->id_)) ++frees_;
     std::erase(order_, obj);
     auto it = std::find_if(owned_.begin(), owned_.end(), [obj](auto& p) { return p.get() == obj; });
     if (it != owned_.end()) {
@@ -167,6 +187,7 @@ void World::Reset() {
     DestroyNonPersistent();
     pendingObjects_.clear();
     pendingComponents_.clear();
+    pendingStarts_.clear();
     owned_.clear();
     order_.clear();
     alive_.clear();

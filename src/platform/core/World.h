@@ -14,6 +14,10 @@ public:
     static GameObject* NewObject(std::string name, Transform* parent);
     static const std::vector<GameObject*>& Objects() { return order_; }
     static bool IsAlive(std::uint64_t id, const void* ptr);
+    // Counts objects and components freed so far: a loop that saw it unchanged knows nothing it holds died.
+    static std::uint64_t Frees() { return frees_; }
+    // An awoken component waits here for its first Start.
+    static void QueueStart(Component* c);
     static std::uint64_t NextId() { return ++nextId_; }
 
     // Lifecycle phases, called by the frame loop.
@@ -53,6 +57,12 @@ private:
     };
     static inline std::vector<PendingComponent> pendingComponents_;
     static inline std::uint64_t nextId_ = 0;
+    static inline std::uint64_t frees_ = 0;
+    struct PendingStart {
+        Component* c;
+        std::uint64_t id, ownerId;
+    };
+    static inline std::vector<PendingStart> pendingStarts_;
 };
 
 }  // namespace engine
