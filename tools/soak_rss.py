@@ -3,8 +3,9 @@
 
 usage: tools/soak_rss.py [--minutes M] [--every S] [--limit-mb MB] BINARY [GAME ARGS...]
 
-The game gets a throw-away data folder unless GAME ARGS name one. Prints one line per sample and a
-summary; exits 1 when the peak passes the limit or the game ends early, 0 otherwise.
+The game gets a throw-away data folder unless GAME ARGS name one, and a script that only waits
+(a window on the offscreen driver needs one) unless they name a script. Prints one line per sample
+and a summary; exits 1 when the peak passes the limit or the game ends early, 0 otherwise.
 """
 import argparse
 import os
@@ -37,6 +38,11 @@ def main():
     args = list(a.game_args)
     if "--data-dir" not in args:
         args += ["--data-dir", os.path.join(work, "data")]
+    if "--script" not in args:
+        script = os.path.join(work, "idle.qvs")
+        with open(script, "w", encoding="utf-8") as f:
+            f.write(f"wait {int(a.minutes * 60) + 60}\n")
+        args += ["--script", script]
     log = open(os.path.join(work, "game.log"), "w", encoding="utf-8")
     proc = subprocess.Popen([a.binary] + args, stdout=log, stderr=subprocess.STDOUT, cwd=work)
     start = time.monotonic()
