@@ -53,6 +53,7 @@ public:
     void OnDisable() override { Stop(); }
     void OnDestroy() override { Stop(); }
     bool WantsUpdate() const override { return false; }
+    bool HearsContacts() const override { return false; }
 };
 
 class Audio {

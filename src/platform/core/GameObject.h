@@ -126,6 +126,8 @@ public:
     // Which callbacks a component actually overrides is not knowable in C++; these flags let the
     // engine skip the per-frame virtual calls of the many components that never update.
     virtual bool WantsUpdate() const { return true; }
+    // Likewise for contacts: false keeps a component off the list a contact is delivered to.
+    virtual bool HearsContacts() const { return true; }
 
 private:
     friend class GameObject;

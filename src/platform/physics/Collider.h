@@ -36,6 +36,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     bool WantsUpdate() const override { return false; }
+    bool HearsContacts() const override { return false; }
 
 protected:
     explicit Collider(const glm::vec3& center);

@@ -9,8 +9,12 @@ namespace {
 // Solids count as touching a little before they overlap, as the resting contact of a body sits there.
 constexpr float kContactOffset = 0.01f;
 
-// By id and address, never through the pointer: a callback may have freed the collider already.
-bool Alive(std::uint64_t id, const Component* c) { return c && World::IsAlive(id, c); }
+// By id and address, never through the pointer: a callback may have freed the collider already. While
+// nothing has been freed since the dispatch began, everything it holds is still there.
+std::uint64_t g_freesAtStart = 0;
+bool Alive(std::uint64_t id, const Component* c) {
+    return c && (World::Frees() == g_freesAtStart || World::IsAlive(id, c));
+}
 
 bool PairLess(const PairState& x, const PairState& y) {
     return std::tie(x.ida, x.idb, x.trigger) < std::tie(y.ida, y.idb, y.trigger);
@@ -25,13 +29,21 @@ struct Event {
 };
 
 // The components that hear about a collider's contacts: its own object's, then its body's object's.
-std::vector<Component*> Receivers(Collider* self) {
-    std::vector<Component*> out;
-    for (auto& c : self->gameObject().components()) out.push_back(c.get());
+// Components that never handle contacts (colliders, bodies, renderers) are left out.
+void Receivers(Collider* self, std::vector<Component*>& out, std::vector<std::uint64_t>& ids) {
+    out.clear();
+    ids.clear();
+    auto add = [&](GameObject& go) {
+        for (auto& c : go.components()) {
+            Component* k = c.get();
+            if (!k->HearsContacts()) continue;
+            out.push_back(k);
+            ids.push_back(k->id());
+        }
+    };
+    add(self->gameObject());
     Rigidbody* rb = PhysicsImpl::OwnerOf(self);
-    if (rb && &rb->gameObject() != &self->gameObject())
-        for (auto& c : rb->gameObject().components()) out.push_back(c.get());
-    return out;
+    if (rb && &rb->gameObject() != &self->gameObject()) add(rb->gameObject());
 }
 
 void Deliver(Phase phase, const ContactRecord* rec, const PairState& pair, bool selfIsFirst) {
@@ -41,10 +53,17 @@ void Deliver(Phase phase, const ContactRecord* rec, const PairState& pair, bool 
     const std::uint64_t otherId = selfIsFirst ? pair.idb : pair.ida;
     const bool trigger = pair.trigger;
     if (!Alive(selfId, self) || !Alive(otherId, other)) return;
-    std::vector<Component*> receivers = Receivers(self);
-    std::vector<std::uint64_t> ids;
-    for (Component* c : receivers) ids.push_back(c->id());
-    Collision col;
+    // One delivery at a time (callbacks never dispatch contacts), so the buffers are reused, not reallocated.
+    static std::vector<Component*> receivers;
+    static std::vector<std::uint64_t> ids;
+    Receivers(self, receivers, ids);
+    static Collision col;
+    col.gameObject = nullptr;
+    col.collider = nullptr;
+    col.rigidbody = nullptr;
+    col.transform = nullptr;
+    col.relativeVelocity = col.impulse = glm::vec3(0.0f);
+    col.contacts.clear();
     if (!trigger) {
         Rigidbody* mine = PhysicsImpl::OwnerOf(self);
         Rigidbody* theirs = PhysicsImpl::OwnerOf(other);
@@ -56,7 +75,6 @@ void Deliver(Phase phase, const ContactRecord* rec, const PairState& pair, bool 
         if (rec) {
             float sign = selfIsFirst ? 1.0f : -1.0f;
             col.impulse = rec->impulseOnA * sign;
-            col.contacts.reserve(rec->points.size());
             for (const RawContact& p : rec->points)
                 col.contacts.push_back({p.point, p.normal * sign, self, other, p.separation});
         }
@@ -64,7 +82,7 @@ void Deliver(Phase phase, const ContactRecord* rec, const PairState& pair, bool 
     for (size_t i = 0; i < receivers.size(); ++i) {
         Component* c = receivers[i];
         // A callback may destroy its neighbours at once or disable them; check before each call.
-        if (!World::IsAlive(ids[i], c) || !c->isActiveAndEnabled()) continue;
+        if (!Alive(ids[i], c) || !c->isActiveAndEnabled()) continue;
         if (!Alive(otherId, other) || !Alive(selfId, self)) return;
         if (trigger) {
             if (phase == Phase::Enter) c->OnTriggerEnter(*other);
@@ -142,6 +160,7 @@ void PhysicsImpl::ForgetContacts(Collider* c) {
 void PhysicsImpl::DispatchContacts() {
     PhysicsState* s = S();
     if (!s) return;
+    g_freesAtStart = World::Frees();
     auto usable = [](std::uint64_t id, Collider* c) { return Alive(id, c) && c->registered_ && !c->destroyed(); };
 
     std::vector<PairState> now;
@@ -185,7 +204,7 @@ void PhysicsImpl::DispatchContacts() {
     for (const Event& e : events) {
         Collider* a = e.pair.a;
         Collider* b = e.pair.b;
-        if (!World::IsAlive(e.pair.ida, a) || !World::IsAlive(e.pair.idb, b)) continue;
+        if (!Alive(e.pair.ida, a) || !Alive(e.pair.idb, b)) continue;
         if (e.phase != Phase::Exit && (!a->registered_ || !b->registered_)) continue;
         Deliver(e.phase, e.record, e.pair, true);
         Deliver(e.phase, e.record, e.pair, false);

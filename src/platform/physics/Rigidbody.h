@@ -106,6 +106,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     bool WantsUpdate() const override { return false; }
+    bool HearsContacts() const override { return false; }
 
     btRigidBody* bulletBody() const { return body_.get(); }
 

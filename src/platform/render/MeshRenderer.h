@@ -30,6 +30,7 @@ public:
     AABB bounds() const;
 
     bool WantsUpdate() const override { return false; }
+    bool HearsContacts() const override { return false; }
 };
 
 }  // namespace engine
