@@ -195,6 +195,7 @@ int Run(const Options& o) {
         // The game catches the signals itself (below), the same way with or without a window.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         std::string err;
+        engine::Renderer::SetMultisampling(o.msaa);
         if (!engine::Display::Open(o.windowWidth, o.windowHeight, "Quorvane", err))
             return fail2("cannot open a window: " + err + " (use --headless, or run under xvfb-run)");
         if (engine::Display::ShowsNothing() && !scripted) {

@@ -28,6 +28,7 @@ std::string HelpText() {
            "                       (default: a window; a script or quit ends a headless run, or Ctrl-C)\n"
            "  --window WxH         window size in pixels, 90x160 to 8192x8192 (default 540x960);\n"
            "                       any shape works, the game keeps its 9:16 picture with bars beside it\n"
+           "  --msaa 0|2|4         multisampling of the picture (default 4); 0 is cheapest on slow GPUs\n"
            "  --dt SECONDS         fixed frame time, above 0 and at most 1 (default: headless 1/60,\n"
            "                       windowed the real time between frames)\n"
            "  --seed N             seed of the game's random numbers, 0 to 2^64-1 (default: from the clock)\n"
@@ -167,6 +168,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.language)) return fail("--language needs en, ja, zh-Hans or zh-Hant");
             if (o.language != "en" && o.language != "ja" && o.language != "zh-Hans" && o.language != "zh-Hant")
                 return fail("--language must be en, ja, zh-Hans or zh-Hant, got '" + o.language + "'");
+        } else if (a == "--msaa") {
+            if (!value(v) || (v != "0" && v != "2" && v != "4")) return fail("--msaa needs 0, 2 or 4");
+            o.msaa = v[0] - '0';
         } else if (a == "--window") {
             if (!value(v)) return fail("--window needs WxH");
             int w = 0, h = 0;

@@ -24,6 +24,7 @@ struct Options {
     std::string language;     // en, ja, zh-Hans, zh-Hant
     int windowWidth = 540;
     int windowHeight = 960;
+    int msaa = 4;  // samples per pixel of the window's picture; 0 turns multisampling off
     bool showHelp = false;
     bool showVersion = false;
 };

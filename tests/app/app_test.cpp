@@ -41,6 +41,7 @@ TEST(CommandLine, BadInputIsRejectedWithAMessageNamingIt) {
         {{"--param", "NoEquals"}, "KEY=VALUE"},
         {{"--language", "xx"}, "--language"},
         {{"--window", "540by960"}, "--window"},
+        {{"--msaa", "3"}, "--msaa"},
         {{"--script"}, "--script"},
         {{"--data-dir", "--headless"}, "--data-dir"},
     };
@@ -50,13 +51,14 @@ TEST(CommandLine, BadInputIsRejectedWithAMessageNamingIt) {
         EXPECT_NE(r.error.find(c.mention), std::string::npos) << r.error;
     }
     auto good = app::ParseCommandLine({"--headless", "--seed", "7", "--dt", "0.02", "--param", "A=B=C",
-                                       "--events", "-", "--window", "720x1280"});
+                                       "--events", "-", "--window", "720x1280", "--msaa", "0"});
     ASSERT_TRUE(good.ok()) << good.error;
     EXPECT_TRUE(good.options.headless);
     EXPECT_EQ(good.options.seed, 7u);
     EXPECT_EQ(good.options.params[0].second, "B=C");
     EXPECT_EQ(good.options.eventsFile, "-");
     EXPECT_EQ(good.options.windowWidth, 720);
+    EXPECT_EQ(good.options.msaa, 0);
 }
 
 TEST(CommandLine, BinaryExitsTwoOnBadOptionsAndUnreadableFiles) {

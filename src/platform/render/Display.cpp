@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/render/GLDevice.h"
+#include "platform/render/Renderer.h"
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
@@ -110,7 +111,7 @@ bool Display::Open(int width, int height, const std::string& title, std::string&
         return false;
     }
     std::string first;
-    if (!CreateWindowAndContext(width, height, title, 4, first)) {
+    if (!CreateWindowAndContext(width, height, title, Renderer::multisampling(), first)) {
         // Some drivers (and the offscreen EGL one) refuse multisampled windows; the renderer then
         // multisamples in its own framebuffer instead.
         if (!CreateWindowAndContext(width, height, title, 0, error)) {

@@ -61,6 +61,8 @@ bool Visible(const Component& c, int mask) {
     return !c.destroyed() && c.isActiveAndEnabled() && (mask & (1 << (c.gameObject().layer & 31))) != 0;
 }
 
+int g_samples = 4;
+
 void EnsureTarget() {
     if (g_target.context != GLDevice::context()) {
         g_target = Target();
@@ -71,7 +73,7 @@ void EnsureTarget() {
         g_target.windowHasSamples = samples >= 2;
         if (g_target.windowHasSamples) Log("Renderer: " + std::to_string(samples) + "x multisampling in the window");
     }
-    if (g_target.windowHasSamples || g_target.failed) return;
+    if (g_target.windowHasSamples || g_target.failed || g_samples < 2) return;
     const int w = std::max(Screen::width, 1), h = std::max(Screen::height, 1);
     if (g_target.fbo && g_target.width == w && g_target.height == h) return;
     if (g_target.fbo) {
@@ -81,7 +83,7 @@ void EnsureTarget() {
     }
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    const GLsizei samples = std::min<GLint>(4, maxSamples);
+    const GLsizei samples = std::min<GLint>(Renderer::multisampling(), maxSamples);
     glGenFramebuffers(1, &g_target.fbo);
     glGenRenderbuffers(1, &g_target.color);
     glGenRenderbuffers(1, &g_target.depth);
@@ -495,6 +497,9 @@ private:
 };
 
 }  // namespace
+
+void Renderer::SetMultisampling(int samples) { g_samples = samples >= 4 ? 4 : samples >= 2 ? 2 : 0; }
+int Renderer::multisampling() { return g_samples; }
 
 void Renderer::Install(bool headless) {
     g_headless = headless;

@@ -9,6 +9,9 @@ public:
     // Registers the render hook. Headless, the hook draws nothing and makes no GL call, while
     // every render component keeps its state, so game logic runs the same with or without a window.
     static void Install(bool headless);
+    // Samples per pixel (0, 2 or 4) for the window and the renderer's own target; set before the window opens.
+    static void SetMultisampling(int samples);
+    static int multisampling();
     static bool installed();
     static bool headless();
 
