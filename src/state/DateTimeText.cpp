@@ -23,6 +23,12 @@ std::optional<Clock::time_point> Parse(const std::string& text) {
     tm.tm_isdst = -1;  // let the C library decide, as it did when the text was written
     std::time_t tt = std::mktime(&tm);
     if (tt == static_cast<std::time_t>(-1)) return std::nullopt;
+    // The clock counts nanoseconds in 64 bits (about the years 1678 to 2262); a stamp outside that
+    // cannot be a real one and would overflow the conversion.
+    using std::chrono::seconds;
+    constexpr auto lo = std::chrono::duration_cast<seconds>(Clock::time_point::min().time_since_epoch()).count() + 1;
+    constexpr auto hi = std::chrono::duration_cast<seconds>(Clock::time_point::max().time_since_epoch()).count() - 1;
+    if (tt < lo || tt > hi) return std::nullopt;
     return Clock::from_time_t(tt);
 }
 
