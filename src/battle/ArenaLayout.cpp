@@ -1,12 +1,16 @@
 // Reading arena tunables from JSON.
 #include "battle/ArenaLayout.h"
 #include "battle/MeshKit.h"
+#include "platform/core/Log.h"
+#include "state/JsonFields.h"
 #include <nlohmann/json.hpp>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
 
 using nlohmann::json;
+constexpr int kMaxParts = 256;
 
 glm::vec3 Vec3(const json& j) {
     if (!j.is_array() || j.size() != 3) throw std::runtime_error("expected [x, y, z], got " + j.dump());
@@ -21,7 +25,17 @@ std::vector<glm::vec3> Points(const json& j) {
 
 template <class T>
 void Read(const json& j, const char* key, T& out) {
-    if (j.contains(key)) out = j.at(key).get<T>();
+    if (j.contains(key)) JsonNumber::ReadMember(j, key, out, out);
+}
+
+// Each of these builds one mesh part a unit; a count past the cap is an authoring slip, not a
+// request for millions of parts.
+void ReadCount(const json& j, const char* key, int& out, int lo, int hi) {
+    Read(j, key, out);
+    int kept = std::clamp(out, lo, hi);
+    if (kept != out) engine::Log("arena: '" + std::string(key) + "' of " + std::to_string(out) + " is outside " +
+                                 std::to_string(lo) + ".." + std::to_string(hi) + "; using " + std::to_string(kept));
+    out = kept;
 }
 
 void ReadColour(const json& j, const char* key, glm::vec4& out) {
@@ -43,7 +57,7 @@ std::optional<ArenaLayout> ArenaLayout::Parse(const std::string& name, const std
             Read(t, "edgeWidth", s.table.edgeWidth);
             Read(t, "shader", s.table.shader);
             Read(t, "friction", s.table.friction);
-            Read(t, "rings", s.table.rings);
+            ReadCount(t, "rings", s.table.rings, 0, kMaxParts);
             ReadColour(t, "top", s.table.top);
             ReadColour(t, "edge", s.table.edge);
             ReadColour(t, "rim", s.table.rim);
@@ -59,7 +73,7 @@ std::optional<ArenaLayout> ArenaLayout::Parse(const std::string& name, const std
             Fan fan;
             fan.position = Vec3(f.at("position"));
             Read(f, "direction", fan.direction);
-            Read(f, "blades", fan.blades);
+            ReadCount(f, "blades", fan.blades, 1, kMaxParts);
             Read(f, "length", fan.length);
             ReadColour(f, "colour", fan.colour);
             s.fans.push_back(fan);
@@ -79,7 +93,7 @@ std::optional<ArenaLayout> ArenaLayout::Parse(const std::string& name, const std
         }
         if (j.contains("fallingPieces")) {
             const json& f = j.at("fallingPieces");
-            Read(f, "count", s.falling.count);
+            ReadCount(f, "count", s.falling.count, 0, kMaxParts);
             Read(f, "ringWidth", s.falling.ringWidth);
             ReadColour(f, "colour", s.falling.colour);
         }

@@ -6,6 +6,7 @@
 #include "platform/services/Ads.h"
 #include "platform/services/RemoteConfig.h"
 #include "state/DataConfig.h"
+#include "state/JsonFields.h"
 #include "state/ThirdPartyConfig.h"
 #include <algorithm>
 #include <cmath>
@@ -49,7 +50,7 @@ void ThirdPartySDK::OnDestroy() {
 
 namespace {
 const std::string kPrefix(31, '-');
-std::string Text(const nlohmann::ordered_json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+std::string Text(const nlohmann::ordered_json& v) { return v.is_string() ? v.get<std::string>() : JsonText::Dump(v); }
 }  // namespace
 
 void ThirdPartySDK::Send(const std::string& eventName, const nlohmann::ordered_json& parameters) {
@@ -60,7 +61,8 @@ void ThirdPartySDK::Send(const std::string& eventName, const nlohmann::ordered_j
         first = false;
     }
     engine::Log(line);
-    engine::EventLog::Emit("analytics", {{"name", eventName}, {"params", nlohmann::json::parse(parameters.dump())}});
+    // A brush or skin name from the save may hold bytes that are not UTF-8; the event goes out all the same.
+    engine::EventLog::Emit("analytics", {{"name", eventName}, {"params", nlohmann::json::parse(JsonText::Dump(parameters))}});
 }
 
 void ThirdPartySDK::AnalyticsLevelStart(int level, int subLevel, int playCount, const std::string& brush,

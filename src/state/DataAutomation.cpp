@@ -1,5 +1,6 @@
 // Data by property name for the automation: the dump, and `set NAME VALUE` through the setters.
 #include "state/Data.h"
+#include "state/JsonFields.h"
 #include "state/StageString.h"
 #include "state/TextParse.h"
 #include <functional>
@@ -100,13 +101,13 @@ Prop BrushProp(std::string name, BrushConfig& target) {
                 if (j.is_array() && j.size() == 7) {
                     for (size_t i = 0; i < 7; ++i) {
                         if (!j[i].is_number_integer()) return (e = "brush factors are whole numbers", false);
-                        *fields[i] = j[i].get<int>();
+                        *fields[i] = *JsonNumber::ToInt(j[i], names[i]);
                     }
                 } else if (j.is_object()) {
                     for (size_t i = 0; i < 7; ++i) {
                         if (!j.contains(names[i])) continue;
                         if (!j[names[i]].is_number_integer()) return (e = "brush factors are whole numbers", false);
-                        *fields[i] = j[names[i]].get<int>();
+                        *fields[i] = *JsonNumber::ToInt(j[names[i]], names[i]);
                     }
                 } else {
                     e = "a brush configuration is a JSON array of 7 whole numbers or an object of them";
@@ -157,7 +158,7 @@ bool SetAdStartStage(const std::string& t, std::string& e) {
     }
     auto j = Json::parse(t, nullptr, false);
     if (j.is_array() && j.size() == 2 && j[0].is_number_integer() && j[1].is_number_integer()) {
-        Data::AdStartStage = {j[0].get<int>(), j[1].get<int>()};
+        Data::AdStartStage = {*JsonNumber::ToInt(j[0], "league"), *JsonNumber::ToInt(j[1], "battle")};
         return true;
     }
     e = "AdStartStage takes \"league-battle\" or [league, battle]";

@@ -27,7 +27,7 @@ inline void from_json(const nlohmann::json& j, VipData& v) {
 
 inline void from_json(const nlohmann::json& j, ChallengeStageLevelData::ChallengeLevelData& v) {
     from_json(j, static_cast<LeagueData::SubLevelData&>(v));
-    v.coinWin = j.value("coinWin", 0);
+    JsonNumber::ReadMember(j, "coinWin", v.coinWin, 0);
     if (j.contains("initialReward")) v.initialReward = j.at("initialReward").get<ChallengeStageLevelData::InitialReward>();
 }
 

@@ -31,7 +31,7 @@ template <class R> nlohmann::ordered_json ToJson(const R& record) {
     return j;
 }
 
-template <class R> std::string Write(const R& record) { return ToJson(record).dump(); }
+template <class R> std::string Write(const R& record) { return JsonText::Dump(ToJson(record)); }
 
 template <class R> std::optional<R> TryRead(const std::string& text, std::string& error) {
     auto j = nlohmann::ordered_json::parse(text, nullptr, false);

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "state/JsonFields.h"
 #include <nlohmann/json.hpp>
 #include <map>
 
@@ -11,8 +12,8 @@ namespace {
 EnemyPattern::EnemyActionType ParseType(const nlohmann::json& v) {
     using T = EnemyPattern::EnemyActionType;
     if (v.is_number_integer()) {
-        int n = v.get<int>();
-        if (n < 0 || n > 2) throw std::out_of_range("actionType " + std::to_string(n));
+        const int n = JsonNumber::ToInt(v, "actionType").value_or(-1);
+        if (n < 0 || n > 2) throw std::out_of_range("actionType " + v.dump());
         return static_cast<T>(n);
     }
     const std::string s = v.get<std::string>();
@@ -82,7 +83,7 @@ std::shared_ptr<EnemyPattern> EnemyPattern::FromJson(const nlohmann::json& j) {
             EnemyAction act;
             if (a.contains("actionType")) act.actionType = ParseType(a.at("actionType"));
             act.isTargetRandom = a.value("isTargetRandom", false);
-            act.targetIndex = a.value("targetIndex", 0);
+            JsonNumber::ReadMember(a, "targetIndex", act.targetIndex, 0);
             p->enemyActions.push_back(act);
         }
     return p;

@@ -2,6 +2,7 @@
 #include "tops/WingData.h"
 #include "common/ResourcesLoader.h"
 #include "platform/core/Log.h"
+#include "state/JsonFields.h"
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -55,7 +56,7 @@ std::string WingData::ToJson() const {
         for (auto& p : s) js.push_back({{"x", p.x}, {"y", p.y}, {"z", p.z}});
         strokes.push_back(std::move(js));
     }
-    return nlohmann::json{{"listPoints", strokes}}.dump();
+    return JsonText::Dump(nlohmann::json{{"listPoints", strokes}});
 }
 
 std::optional<WingData> WingData::LoadData(int level) {

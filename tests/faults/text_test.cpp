@@ -23,3 +23,24 @@ TEST(FaultsText, StoredTextThatIsNotUtf8IsDumpedAndLoggedWithReplacements) {
         ASSERT_NO_THROW(ReadEvents(events));
     }
 }
+
+TEST(FaultsText, LevelStartAnalyticsCarriesABrushNameThatIsNotUtf8) {
+    TempDir tmp;
+    const fs::path data = tmp.path / "data", events = tmp.path / "events.jsonl";
+    fs::path script = WriteFile(tmp.path / "s.qvs",
+                                "set CurrentBrushName Br\xFFsh\n"
+                                "until-scene TopScene 30\nwait 0.2\n"
+                                "stroke 0.1,0.25 0.2,0.3 0.3,0.32 0.4,0.3 0.5,0.25 0.6,0.2 0.7,0.18 0.8,0.2 0.9,0.25\n"
+                                "until-ui defaultStartButton 5\ntap defaultStartButton\n"
+                                "until-scene InGame 10\nwait 3\nquit\n");
+    RunResult r = RunBinary("--data-dir " + Quote(data.string()) + " --events " + Quote(events.string()) +
+                            " --script " + Quote(script.string()));
+    ASSERT_EQ(r.code, 0) << r.output;
+    int starts = 0;
+    for (const auto& e : ReadEvents(events)) {
+        if (e.value("event", "") != "analytics" || e.value("name", "") != "level_start") continue;
+        ++starts;
+        EXPECT_EQ(e["params"].value("brush", ""), "Br\xEF\xBF\xBDsh");
+    }
+    EXPECT_EQ(starts, 1) << r.output;
+}
