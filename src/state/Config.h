@@ -7,6 +7,9 @@ namespace Quorvane {
 struct Config {
     static inline int maxLevel = 28;     // leagues; replaced by the active table's league count
     static inline int maxSubLevel = 4;   // battles of the league last looked up, plus the champion
+    // Above any price list the upgrade shop offers; a stored level past it was never bought, and
+    // an ink budget that large could never be drawn down to reveal the start button.
+    static inline int maxUpgradeLevel = 100;
     static inline int numReward = 1;
     static inline int maxNumReward = 3;
     static inline int coinWin = 70;

@@ -19,6 +19,7 @@ using Quorvane::DataConfig;
 struct Cache {
     bool loaded = false;
     int currentLevel = 0, currentSubLevel = 0, currentCoin = 0;
+    int reportedCoin = 0;  // the balance the last "coins_changed" reported as saved
     int upgradeSpeed = 0, upgradePower = 0, upgradeInk = 0;
     std::unique_ptr<StageScore> stageScore;
     std::unique_ptr<ChallengeScore> challengeScore;
@@ -29,35 +30,47 @@ struct Cache {
 };
 Cache g;
 
-void SetIntKey(const char* key, int v) {
-    Store::SetInt(key, v);
-    Store::Save();
-}
-void SetFlagInt(const char* key, bool v) { SetIntKey(key, v ? 1 : 0); }
+bool SetIntKey(const char* key, int v) { return Store::SetInt(key, v) && Store::Save(); }
+bool SetFlagInt(const char* key, bool v) { return SetIntKey(key, v ? 1 : 0); }
 bool FlagInt(const char* key, bool def) { return Store::GetInt(key, def ? 1 : 0) == 1; }
 // Stored as "True"/"False"; the default and the unparsable case are each key's own.
 bool FlagText(const char* key, bool def, bool unparsable) {
     return TextParse::Flag(Store::GetString(key, def ? "TRUE" : "FALSE")).value_or(unparsable);
 }
-void SetFlagText(const char* key, bool v, bool flush = true) {
-    Store::SetString(key, v ? "True" : "False");
-    if (flush) Store::Save();
+bool SetFlagText(const char* key, bool v, bool flush = true) {
+    bool saved = Store::SetString(key, v ? "True" : "False");
+    return flush ? saved && Store::Save() : saved;
 }
-void SetText(const char* key, const std::string& v) {
-    Store::SetString(key, v);
-    Store::Save();
+bool SetText(const char* key, const std::string& v) { return Store::SetString(key, v) && Store::Save(); }
+
+int CoinRule(int v) { return std::max(0, v); }
+int UpgradeLevelRule(int v) { return std::clamp(v, 0, Config::maxUpgradeLevel); }
+int SubLevelRule(int v) { return std::clamp(v, 0, std::max(0, Config::maxSubLevel - 1)); }
+
+// The save may come from another version, a crash half-way or a hand edit: a cached value goes
+// through its setter's rule before anyone sees it, and the log says what was mended. The store
+// keeps the old value until the next write.
+int Loaded(const char* key, int (*rule)(int)) {
+    const int stored = Store::GetInt(key, 0);
+    const int v = rule(stored);
+    if (v != stored) engine::Log(std::string("store: ") + key + " of " + std::to_string(stored) + " is out of range; read as " + std::to_string(v));
+    return v;
 }
 
 // Loads the cached integers and the run-time values that start from them.
 void EnsureLoaded() {
     if (g.loaded) return;
     g.loaded = true;
-    g.currentLevel = Store::GetInt("CurrentLevel", 0);
-    g.currentSubLevel = Store::GetInt("CurrentSubLevel", 0);
-    g.currentCoin = Store::GetInt("CurrentCoin", 0);
-    g.upgradeSpeed = Store::GetInt("UpgradeSpeedLevel", 0);
-    g.upgradePower = Store::GetInt("UpgradePowerLevel", 0);
-    g.upgradeInk = Store::GetInt("UpgradeInkLevel", 0);
+    // Only a negative league is mended: the league count is not known until the level table is
+    // read (and the infinite league may come with the remote configuration), and the lookups cope
+    // with a league past the last.
+    g.currentLevel = Loaded("CurrentLevel", [](int v) { return std::max(0, v); });
+    g.currentSubLevel = Loaded("CurrentSubLevel", SubLevelRule);
+    g.currentCoin = Loaded("CurrentCoin", CoinRule);
+    g.reportedCoin = g.currentCoin;
+    g.upgradeSpeed = Loaded("UpgradeSpeedLevel", UpgradeLevelRule);
+    g.upgradePower = Loaded("UpgradePowerLevel", UpgradeLevelRule);
+    g.upgradeInk = Loaded("UpgradeInkLevel", UpgradeLevelRule);
     Data::PreviousSubLevel = g.currentSubLevel;
     Data::CurrentUICoin = g.currentCoin;
 }
@@ -67,140 +80,139 @@ template <class R> R& Record(std::unique_ptr<R>& slot, const char* key) {
     return *slot;
 }
 
-template <class R> void StoreRecord(std::unique_ptr<R>& slot, const char* key, const R& value) {
+template <class R> bool StoreRecord(std::unique_ptr<R>& slot, const char* key, const R& value) {
     if (!slot) slot = std::make_unique<R>(value);
     else if (slot.get() != &value) *slot = value;
-    SetText(key, RecordJson::Write(*slot));
+    return SetText(key, RecordJson::Write(*slot));
 }
 
-void CachedInt(int& slot, const char* key, int v) {
+bool CachedInt(int& slot, const char* key, int v) {
     EnsureLoaded();
     slot = v;
-    SetIntKey(key, v);
+    return SetIntKey(key, v);
 }
 
-void DebugOverride(const char* key, const std::string& text, engine::Event<int>& action) {
-    if (text.empty()) {
-        Store::DeleteKey(key);
-        return;
-    }
+bool DebugOverride(const char* key, const std::string& text, engine::Event<int>& action) {
+    if (text.empty()) return Store::DeleteKey(key);
     auto v = TextParse::Int(text);
-    if (!v) return;  // not a number: the override stays as it was
-    Store::SetString(key, text);
+    if (!v) return true;  // not a number: the override stays as it was
+    bool saved = Store::SetString(key, text);
     action(*v);
+    return saved;
 }
 
 }  // namespace
 
 int Data::CurrentLevel() { EnsureLoaded(); return g.currentLevel; }
-void Data::CurrentLevel(int value) {
+bool Data::CurrentLevel(int value) {
     EnsureLoaded();
     int v = value;
     if (v >= Config::maxLevel && !DataConfig::Get_Quorvane_Enable_InfiniteLeague()) v = 0;
     else if (v < 0) v = Config::maxLevel - 1;
     g.currentLevel = v;
-    SetIntKey("CurrentLevel", v);
+    return SetIntKey("CurrentLevel", v);
 }
 int Data::CurrentSubLevel() { EnsureLoaded(); return g.currentSubLevel; }
-void Data::CurrentSubLevel(int value) {
-    CachedInt(g.currentSubLevel, "CurrentSubLevel", std::clamp(value, 0, std::max(0, Config::maxSubLevel - 1)));
-}
+bool Data::CurrentSubLevel(int value) { return CachedInt(g.currentSubLevel, "CurrentSubLevel", SubLevelRule(value)); }
 int Data::CurrentCoin() { EnsureLoaded(); return g.currentCoin; }
 // A balance below zero would let a purchase run the player into debt; a spender that goes past zero stops at it.
-void Data::CurrentCoin(int value) {
-    int before = CurrentCoin();
-    CachedInt(g.currentCoin, "CurrentCoin", std::max(0, value));
-    if (g.currentCoin != before)
-        engine::EventLog::Emit("coins_changed", {{"coins", g.currentCoin}, {"delta", g.currentCoin - before}});
+// "coins_changed" tells tools the balance is kept: a refused write is not reported, and the delta
+// of the next saved one runs from the balance last reported, so the deltas still add up.
+bool Data::CurrentCoin(int value) {
+    bool saved = CachedInt(g.currentCoin, "CurrentCoin", CoinRule(value));
+    if (saved && g.currentCoin != g.reportedCoin) {
+        engine::EventLog::Emit("coins_changed", {{"coins", g.currentCoin}, {"delta", g.currentCoin - g.reportedCoin}});
+        g.reportedCoin = g.currentCoin;
+    }
+    return saved;
 }
 int Data::UpgradeSpeedLevel() { EnsureLoaded(); return g.upgradeSpeed; }
-void Data::UpgradeSpeedLevel(int value) { CachedInt(g.upgradeSpeed, "UpgradeSpeedLevel", value); }
+bool Data::UpgradeSpeedLevel(int value) { return CachedInt(g.upgradeSpeed, "UpgradeSpeedLevel", UpgradeLevelRule(value)); }
 int Data::UpgradePowerLevel() { EnsureLoaded(); return g.upgradePower; }
-void Data::UpgradePowerLevel(int value) { CachedInt(g.upgradePower, "UpgradePowerLevel", value); }
+bool Data::UpgradePowerLevel(int value) { return CachedInt(g.upgradePower, "UpgradePowerLevel", UpgradeLevelRule(value)); }
 int Data::UpgradeInkLevel() { EnsureLoaded(); return g.upgradeInk; }
-void Data::UpgradeInkLevel(int value) { CachedInt(g.upgradeInk, "UpgradeInkLevel", value); }
+bool Data::UpgradeInkLevel(int value) { return CachedInt(g.upgradeInk, "UpgradeInkLevel", UpgradeLevelRule(value)); }
 
 int Data::CurrentBotLevel() { return Store::GetInt("CurrentBotLevel", 0); }
-void Data::CurrentBotLevel(int value) { SetIntKey("CurrentBotLevel", value); }
+bool Data::CurrentBotLevel(int value) { return SetIntKey("CurrentBotLevel", value); }
 int Data::CurrentWingLevel() { return Store::GetInt("CurrentWingLevel", 0); }
-void Data::CurrentWingLevel(int value) { SetIntKey("CurrentWingLevel", value); }
+bool Data::CurrentWingLevel(int value) { return SetIntKey("CurrentWingLevel", value); }
 bool Data::IsNewGame() { return FlagInt("IsNewGame", true); }
-void Data::IsNewGame(bool value) { SetFlagInt("IsNewGame", value); }
+bool Data::IsNewGame(bool value) { return SetFlagInt("IsNewGame", value); }
 bool Data::enableBladeTypeEnemy() { return FlagInt("enableBladeTypeEnemy", false); }
-void Data::enableBladeTypeEnemy(bool value) { SetFlagInt("enableBladeTypeEnemy", value); }
+bool Data::enableBladeTypeEnemy(bool value) { return SetFlagInt("enableBladeTypeEnemy", value); }
 int Data::NumRewards() { return Store::GetInt("NumRewards", 0); }
-void Data::NumRewards(int value) { SetIntKey("NumRewards", value); }
+bool Data::NumRewards(int value) { return SetIntKey("NumRewards", value); }
 int Data::MaxNumRewards() { return Store::GetInt("MaxNumRewards", 0); }
-void Data::MaxNumRewards(int value) { SetIntKey("MaxNumRewards", value); }
+bool Data::MaxNumRewards(int value) { return SetIntKey("MaxNumRewards", value); }
 int Data::BrushUsagesCount() { return Store::GetInt("BrushUsagesCount", 0); }
-void Data::BrushUsagesCount(int value) { SetIntKey("BrushUsagesCount", value); }
+bool Data::BrushUsagesCount(int value) { return SetIntKey("BrushUsagesCount", value); }
 bool Data::IsEnableUpgrade() { return FlagText("IsEnableUpgrade", false, false); }
-void Data::IsEnableUpgrade(bool value) { SetFlagText("IsEnableUpgrade", value); }
+bool Data::IsEnableUpgrade(bool value) { return SetFlagText("IsEnableUpgrade", value); }
 bool Data::IsTutorialEnded() { return FlagText("IsTutorialEnded", false, false); }
-void Data::IsTutorialEnded(bool value) { SetFlagText("IsTutorialEnded", value); }
+bool Data::IsTutorialEnded(bool value) { return SetFlagText("IsTutorialEnded", value); }
 bool Data::IsShowStageProp() { return FlagText("IsShowStageProp", true, true); }
-void Data::IsShowStageProp(bool value) {
-    SetFlagText("IsShowStageProp", value, false);
+bool Data::IsShowStageProp(bool value) {
+    bool saved = SetFlagText("IsShowStageProp", value, false);
     IsShowStagePropAction(value);
+    return saved;
 }
 bool Data::IsSoundOn() { return FlagInt("IsSoundOn", true); }
-void Data::IsSoundOn(bool value) { SetFlagInt("IsSoundOn", value); }
+bool Data::IsSoundOn(bool value) { return SetFlagInt("IsSoundOn", value); }
 bool Data::IsVibrationOn() { return FlagInt("IsVibrationOn", true); }
-void Data::IsVibrationOn(bool value) { SetFlagInt("IsVibrationOn", value); }
+bool Data::IsVibrationOn(bool value) { return SetFlagInt("IsVibrationOn", value); }
 std::string Data::CurrentBrushName() { return Store::GetString("CurrentBrushName", "Normal"); }
-void Data::CurrentBrushName(const std::string& value) { SetText("CurrentBrushName", value); }
+bool Data::CurrentBrushName(const std::string& value) { return SetText("CurrentBrushName", value); }
 int Data::ReleasedChallengeStageNo() { return Store::GetInt("ReleasedChallengeStageNo", 1); }
-void Data::ReleasedChallengeStageNo(int value) { SetIntKey("ReleasedChallengeStageNo", value); }
+bool Data::ReleasedChallengeStageNo(int value) { return SetIntKey("ReleasedChallengeStageNo", value); }
 int Data::DailyMissionDay() { return Store::GetInt("DailyMissionDay", 0); }
-void Data::DailyMissionDay(int value) { SetIntKey("DailyMissionDay", value); }
+bool Data::DailyMissionDay(int value) { return SetIntKey("DailyMissionDay", value); }
 int Data::CheckDailyMissionDay() { return Store::GetInt("CheckDailyMissionDay", 1); }
-void Data::CheckDailyMissionDay(int value) { SetIntKey("CheckDailyMissionDay", value); }
+bool Data::CheckDailyMissionDay(int value) { return SetIntKey("CheckDailyMissionDay", value); }
 std::string Data::LastChangeSkin() {
     if (g.lastChangeSkin.empty()) g.lastChangeSkin = Store::GetString("LastChangeSkin", "");
     return g.lastChangeSkin;
 }
-void Data::LastChangeSkin(const std::string& value) {
+bool Data::LastChangeSkin(const std::string& value) {
     g.lastChangeSkin = value;
-    SetText("LastChangeSkin", value);
+    return SetText("LastChangeSkin", value);
 }
 int Data::StoredSystemLanguage() { return Store::GetInt("SetSystemLanguage", 0); }
-void Data::StoredSystemLanguage(int value) {
-    SetIntKey("SetSystemLanguage", value);
+bool Data::StoredSystemLanguage(int value) {
+    bool saved = SetIntKey("SetSystemLanguage", value);
     if (auto* texts = engine::Services::Find<LocalizationRefresh>()) texts->RefreshLocalization();
+    return saved;
 }
 bool Data::IsPopupEndlessModeReleasedShown() { return FlagInt("IsPopupEndlessModeReleasedShown", false); }
-void Data::IsPopupEndlessModeReleasedShown(bool value) { SetFlagInt("IsPopupEndlessModeReleasedShown", value); }
+bool Data::IsPopupEndlessModeReleasedShown(bool value) { return SetFlagInt("IsPopupEndlessModeReleasedShown", value); }
 int Data::EndlessModeFreePlayCount() { return Store::GetInt("EndlessModeFreePlayCount", -1); }
-void Data::EndlessModeFreePlayCount(int value) { SetIntKey("EndlessModeFreePlayCount", value); }
+bool Data::EndlessModeFreePlayCount(int value) { return SetIntKey("EndlessModeFreePlayCount", value); }
 std::string Data::EndlessModeLastPlayTimeStamp() { return Store::GetString("EndlessModeLastPlayTimeStamp", ""); }
-void Data::EndlessModeLastPlayTimeStamp(const std::string& value) { SetText("EndlessModeLastPlayTimeStamp", value); }
+bool Data::EndlessModeLastPlayTimeStamp(const std::string& value) { return SetText("EndlessModeLastPlayTimeStamp", value); }
 bool Data::IsNeedPopupEndlessModeFree() { return FlagInt("IsNeedPopupEndlessModeFree", false); }
-void Data::IsNeedPopupEndlessModeFree(bool value) { SetFlagInt("IsNeedPopupEndlessModeFree", value); }
+bool Data::IsNeedPopupEndlessModeFree(bool value) { return SetFlagInt("IsNeedPopupEndlessModeFree", value); }
 int Data::EndlessModeHighScore() { return Store::GetInt("EndlessModeHighScore", -1); }
-void Data::EndlessModeHighScore(int value) { SetIntKey("EndlessModeHighScore", value); }
+bool Data::EndlessModeHighScore(int value) { return SetIntKey("EndlessModeHighScore", value); }
 std::string Data::EnemySpeedDebug() { return Store::GetString("EnemySpeedDebug", ""); }
-void Data::EnemySpeedDebug(const std::string& text) { DebugOverride("EnemySpeedDebug", text, EnemySpeedDebugAction); }
+bool Data::EnemySpeedDebug(const std::string& text) { return DebugOverride("EnemySpeedDebug", text, EnemySpeedDebugAction); }
 std::string Data::EnemyPowerDebug() { return Store::GetString("EnemyPowerDebug", ""); }
-void Data::EnemyPowerDebug(const std::string& text) { DebugOverride("EnemyPowerDebug", text, EnemyPowerDebugAction); }
+bool Data::EnemyPowerDebug(const std::string& text) { return DebugOverride("EnemyPowerDebug", text, EnemyPowerDebugAction); }
 
 ::StageScore& Data::StageScore() { return Record(g.stageScore, "StageScore"); }
-void Data::StageScore(const ::StageScore& value) { StoreRecord(g.stageScore, "StageScore", value); }
+bool Data::StageScore(const ::StageScore& value) { return StoreRecord(g.stageScore, "StageScore", value); }
 ::ChallengeScore& Data::ChallengeScore() { return Record(g.challengeScore, "ChallengeScore"); }
-void Data::ChallengeScore(const ::ChallengeScore& value) { StoreRecord(g.challengeScore, "ChallengeScore", value); }
+bool Data::ChallengeScore(const ::ChallengeScore& value) { return StoreRecord(g.challengeScore, "ChallengeScore", value); }
 ::Brush_Data& Data::Brush_Data() { return Record(g.brushData, "Brush_Data"); }
-void Data::Brush_Data(const ::Brush_Data& value) { StoreRecord(g.brushData, "Brush_Data", value); }
+bool Data::Brush_Data(const ::Brush_Data& value) { return StoreRecord(g.brushData, "Brush_Data", value); }
 ::SpecialBladeEvent& Data::SpecialBladeEvent() { return Record(g.specialBladeEvent, "SpecialBladeEvent"); }
-void Data::SpecialBladeEvent(const ::SpecialBladeEvent& value) {
-    StoreRecord(g.specialBladeEvent, "SpecialBladeEvent", value);
+bool Data::SpecialBladeEvent(const ::SpecialBladeEvent& value) {
+    return StoreRecord(g.specialBladeEvent, "SpecialBladeEvent", value);
 }
 ::DailyMissionScore& Data::DailyMissionScore() { return Record(g.dailyMissionScore, "DailyMissionScore"); }
-void Data::DailyMissionScore(const ::DailyMissionScore& value) {
-    if (DataConfig::Get_EnableDailyMission()) {
-        StoreRecord(g.dailyMissionScore, "DailyMissionScore", value);
-        return;
-    }
-    StoreRecord(g.dailyMissionScore, "DailyMissionScore", ::DailyMissionScore{});
-    DailyMissionDay(0);
+bool Data::DailyMissionScore(const ::DailyMissionScore& value) {
+    if (DataConfig::Get_EnableDailyMission()) return StoreRecord(g.dailyMissionScore, "DailyMissionScore", value);
+    bool saved = StoreRecord(g.dailyMissionScore, "DailyMissionScore", ::DailyMissionScore{});
+    return DailyMissionDay(0) && saved;
 }
 
 bool Data::IsFirstBattle() { return CurrentLevel() == 0 && CurrentSubLevel() == 0; }
@@ -237,8 +249,7 @@ void Data::TrySaveEndlessModeHighScore() {
 
 void Data::Clear() {
     EnsureLoaded();
-    Store::DeleteAll();
-    Store::Save();
+    if (Store::DeleteAll() && Store::Save()) g.reportedCoin = 0;
     g.currentLevel = g.currentSubLevel = g.currentCoin = 0;
     g.upgradeSpeed = g.upgradePower = g.upgradeInk = 0;
     g.stageScore.reset();
@@ -275,7 +286,8 @@ void Data::Reinitialize() {
     DefaultBrushConfig = BrushConfig{};
     CurrBrushConfig = BrushConfig{};
     AdStartStage = {1, 1};
-    randomMapStage = endlessModeMapStage = nullptr;
+    randomMapStage.reset();
+    endlessModeMapStage = nullptr;
     endlessModePropsID = 0;
     CurrentLevelEndlessMode = 0;
     EnsureLoaded();

@@ -24,81 +24,83 @@ public:
     Data() = delete;
 
     // --- Persistent properties (getter Name(), setter Name(value)); every setter writes at once. ---
+    // A setter returns false when the disk refused the write: the value still reads back this run
+    // and rides along with the next write that succeeds.
     static int CurrentLevel();
-    static void CurrentLevel(int value);     // wraps past the last league unless the league is infinite
+    static bool CurrentLevel(int value);     // wraps past the last league unless the league is infinite
     static int CurrentSubLevel();
-    static void CurrentSubLevel(int value);  // clamped to the league's positions
+    static bool CurrentSubLevel(int value);  // clamped to the league's positions
     static int CurrentCoin();
-    static void CurrentCoin(int value);
+    static bool CurrentCoin(int value);  // never below 0; "coins_changed" once the balance is saved
     static int UpgradeSpeedLevel();
-    static void UpgradeSpeedLevel(int value);
+    static bool UpgradeSpeedLevel(int value);  // the three upgrade levels: 0 .. Config::maxUpgradeLevel
     static int UpgradePowerLevel();
-    static void UpgradePowerLevel(int value);
+    static bool UpgradePowerLevel(int value);
     static int UpgradeInkLevel();
-    static void UpgradeInkLevel(int value);
+    static bool UpgradeInkLevel(int value);
 
     static int CurrentBotLevel();
-    static void CurrentBotLevel(int value);
+    static bool CurrentBotLevel(int value);
     static int CurrentWingLevel();
-    static void CurrentWingLevel(int value);
+    static bool CurrentWingLevel(int value);
     static bool IsNewGame();
-    static void IsNewGame(bool value);
+    static bool IsNewGame(bool value);
     static bool enableBladeTypeEnemy();
-    static void enableBladeTypeEnemy(bool value);
+    static bool enableBladeTypeEnemy(bool value);
     static int NumRewards();
-    static void NumRewards(int value);
+    static bool NumRewards(int value);
     static int MaxNumRewards();
-    static void MaxNumRewards(int value);
+    static bool MaxNumRewards(int value);
     static int BrushUsagesCount();
-    static void BrushUsagesCount(int value);
+    static bool BrushUsagesCount(int value);
     static bool IsEnableUpgrade();
-    static void IsEnableUpgrade(bool value);
+    static bool IsEnableUpgrade(bool value);
     static bool IsTutorialEnded();
-    static void IsTutorialEnded(bool value);
+    static bool IsTutorialEnded(bool value);
     static bool IsShowStageProp();
-    static void IsShowStageProp(bool value);  // raises IsShowStagePropAction
+    static bool IsShowStageProp(bool value);  // raises IsShowStagePropAction
     static bool IsSoundOn();
-    static void IsSoundOn(bool value);
+    static bool IsSoundOn(bool value);
     static bool IsVibrationOn();
-    static void IsVibrationOn(bool value);
+    static bool IsVibrationOn(bool value);
     static std::string CurrentBrushName();
-    static void CurrentBrushName(const std::string& value);
+    static bool CurrentBrushName(const std::string& value);
     static int ReleasedChallengeStageNo();
-    static void ReleasedChallengeStageNo(int value);
+    static bool ReleasedChallengeStageNo(int value);
     static int DailyMissionDay();
-    static void DailyMissionDay(int value);
+    static bool DailyMissionDay(int value);
     static int CheckDailyMissionDay();
-    static void CheckDailyMissionDay(int value);
+    static bool CheckDailyMissionDay(int value);
     static std::string LastChangeSkin();
-    static void LastChangeSkin(const std::string& value);
+    static bool LastChangeSkin(const std::string& value);
     static int StoredSystemLanguage();
-    static void StoredSystemLanguage(int value);  // then refreshes the shown texts
+    static bool StoredSystemLanguage(int value);  // then refreshes the shown texts
     static bool IsPopupEndlessModeReleasedShown();
-    static void IsPopupEndlessModeReleasedShown(bool value);
+    static bool IsPopupEndlessModeReleasedShown(bool value);
     static int EndlessModeFreePlayCount();
-    static void EndlessModeFreePlayCount(int value);
+    static bool EndlessModeFreePlayCount(int value);
     static std::string EndlessModeLastPlayTimeStamp();  // date-time text, "" = never
-    static void EndlessModeLastPlayTimeStamp(const std::string& value);
+    static bool EndlessModeLastPlayTimeStamp(const std::string& value);
     static bool IsNeedPopupEndlessModeFree();
-    static void IsNeedPopupEndlessModeFree(bool value);
+    static bool IsNeedPopupEndlessModeFree(bool value);
     static int EndlessModeHighScore();
-    static void EndlessModeHighScore(int value);
+    static bool EndlessModeHighScore(int value);
     static std::string EnemySpeedDebug();
-    static void EnemySpeedDebug(const std::string& text);  // "" deletes; an integer raises the action
+    static bool EnemySpeedDebug(const std::string& text);  // "" deletes; an integer raises the action
     static std::string EnemyPowerDebug();
-    static void EnemyPowerDebug(const std::string& text);
+    static bool EnemyPowerDebug(const std::string& text);
 
     // Records: the getter hands out the one cached record; mutate it and pass it back to store it.
     static ::StageScore& StageScore();
-    static void StageScore(const ::StageScore& value);
+    static bool StageScore(const ::StageScore& value);
     static ::ChallengeScore& ChallengeScore();
-    static void ChallengeScore(const ::ChallengeScore& value);
+    static bool ChallengeScore(const ::ChallengeScore& value);
     static ::Brush_Data& Brush_Data();
-    static void Brush_Data(const ::Brush_Data& value);
+    static bool Brush_Data(const ::Brush_Data& value);
     static ::SpecialBladeEvent& SpecialBladeEvent();
-    static void SpecialBladeEvent(const ::SpecialBladeEvent& value);
+    static bool SpecialBladeEvent(const ::SpecialBladeEvent& value);
     static ::DailyMissionScore& DailyMissionScore();
-    static void DailyMissionScore(const ::DailyMissionScore& value);  // fresh record while missions are off
+    static bool DailyMissionScore(const ::DailyMissionScore& value);  // fresh record while missions are off
 
     // --- Derived ---
     static bool IsFirstBattle();
@@ -133,7 +135,8 @@ public:
     static inline BrushConfig DefaultBrushConfig{};
     static inline BrushConfig CurrBrushConfig{};
     static inline std::array<int, 2> AdStartStage{1, 1};  // league, battle (1-based)
-    static inline MapController* randomMapStage = nullptr;
+    // The arena id the menu drew for this visit past the ladder's end (infinite league); none otherwise.
+    static inline std::optional<std::string> randomMapStage;
     static inline MapController* endlessModeMapStage = nullptr;
     static inline int endlessModePropsID = 0;
     static inline engine::Event<int> EnemySpeedDebugAction;

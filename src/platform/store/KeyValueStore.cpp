@@ -9,8 +9,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <unordered_map>
 #include <unistd.h>
@@ -47,6 +51,8 @@ Db g_db;
 std::map<std::string, std::optional<Entry>> g_unsaved;
 bool g_unsavedDeleteAll = false;
 bool g_toldPlayer = false;
+// Keys whose row had to be mended on reading, so the log says so once a run, not every frame.
+std::set<std::string> g_mendedKeys;
 // What the disk holds, as read once (nullopt: no such key). Every write goes through Flush, which keeps it
 // current, so a value read every frame costs a lookup, not a query.
 std::unordered_map<std::string, std::optional<Entry>> g_read;
@@ -68,6 +74,7 @@ void CloseHandles(Db& d) {
 
 void CloseDb() {
     CloseHandles(g_db);
+    g_mendedKeys.clear();
     g_read.clear();
     g_unsaved.clear();
     g_unsavedDeleteAll = false;
@@ -335,17 +342,45 @@ std::string ColumnText(sqlite3_stmt* st, int col) {
     return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, col)) : std::string();
 }
 
-// Reads (key at kindCol - 1), kind, value; false for a row without a key.
+void LogMended(const std::string& key, const std::string& what) {
+    if (g_mendedKeys.insert(key).second) Log("store: '" + key + "' " + what);
+}
+
+// Reads (key at kindCol - 1), kind, value; false for a row without a key. The file may have been
+// written by another version or edited by hand: a kind this code does not know is taken from the
+// value's own type, and an integer past 32 bits is clamped (SQLite keeps 64).
 bool ReadEntry(sqlite3_stmt* st, int kindCol, Entry& e) {
     if (kindCol > 0) e.key = ColumnText(st, kindCol - 1);
-    int kind = sqlite3_column_int(st, kindCol);
-    switch (kind) {
-        case static_cast<int>(Kind::Int): e.kind = Kind::Int; e.intValue = sqlite3_column_int(st, kindCol + 1); break;
-        case static_cast<int>(Kind::Float):
-            e.kind = Kind::Float;
-            e.floatValue = static_cast<float>(sqlite3_column_double(st, kindCol + 1));
+    const int valueCol = kindCol + 1;
+    const sqlite3_int64 kind = sqlite3_column_int64(st, kindCol);
+    Kind k = Kind::Text;
+    if (kind == static_cast<int>(Kind::Int) || kind == static_cast<int>(Kind::Float) || kind == static_cast<int>(Kind::Text)) {
+        k = static_cast<Kind>(kind);
+    } else {
+        const int type = sqlite3_column_type(st, valueCol);
+        k = type == SQLITE_INTEGER ? Kind::Int : type == SQLITE_FLOAT ? Kind::Float : Kind::Text;
+        LogMended(e.key, "has kind " + ColumnText(st, kindCol) + ", which this version does not know; read as " +
+                             (k == Kind::Int ? "an int" : k == Kind::Float ? "a float" : "a text") + " from its value");
+    }
+    e.kind = k;
+    switch (k) {
+        case Kind::Int: {
+            const sqlite3_int64 v = sqlite3_column_int64(st, valueCol);
+            const sqlite3_int64 kept = std::clamp<sqlite3_int64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+            if (kept != v) LogMended(e.key, "holds " + std::to_string(v) + ", past a 32-bit int; read as " + std::to_string(kept));
+            e.intValue = static_cast<int>(kept);
             break;
-        default: e.kind = Kind::Text; e.textValue = ColumnText(st, kindCol + 1); break;
+        }
+        case Kind::Float: {
+            // Past float's range the double would not convert; those read as the largest float.
+            const double v = sqlite3_column_double(st, valueCol);
+            const double m = std::numeric_limits<float>::max();
+            const double kept = std::isnan(v) ? 0.0 : std::clamp(v, -m, m);
+            if (kept != v) LogMended(e.key, "holds " + std::to_string(v) + ", past a float; read as " + std::to_string(kept));
+            e.floatValue = static_cast<float>(kept);
+            break;
+        }
+        case Kind::Text: e.textValue = ColumnText(st, valueCol); break;
     }
     return kindCol == 0 || sqlite3_column_type(st, kindCol - 1) != SQLITE_NULL;
 }
