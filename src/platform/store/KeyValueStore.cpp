@@ -1,5 +1,6 @@
 // SQLite behind the key-value store: one table of (key, kind, value), WAL journal, a commit per write.
 #include "platform/core/Clock.h"
+#include "platform/core/Engine.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/core/Log.h"
 #include <sqlite3.h>
@@ -333,6 +334,15 @@ void SalvageRows(const fs::path& damaged) {
     Log("store: no last good copy; recovered " + std::to_string(rows.size()) + " keys that could still be read");
 }
 
+// A scene change is a calm moment (nothing is being drawn into or fought over), so the copy a
+// damaged save is rebuilt from is never older than the scene before; frames pay nothing for it.
+void BackUpOnSceneChange() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    Engine::Hooks().sceneUnload.push_back([] { KeyValueStore::Backup(); });
+}
+
 void EnsureOpen() {
     if (!g_db.handle) KeyValueStore::OpenInMemory();
 }
@@ -551,6 +561,7 @@ KeyValueStore::OpenResult KeyValueStore::Open(const fs::path& dir) {
                                           "); keeping progress in memory");
     g_db.file = file;
     Backup();  // what opened cleanly is the newest state known to be good
+    BackUpOnSceneChange();
     return result;
 }
 

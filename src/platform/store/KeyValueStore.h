@@ -70,7 +70,8 @@ public:
     static size_t UnsavedCount();
 
     // Refreshes the last good copy with SQLite's online backup, after checking the live database.
-    // Cheap for a save this size; meant for calm moments such as a scene change or quitting.
+    // Cheap for a save this size; meant for calm moments: Open has it run on every scene change,
+    // and Close runs it on quitting.
     static bool Backup();
 
     // Every key with its kind and value, sorted by key (for dumps and debug panels).
