@@ -79,7 +79,13 @@ struct PhysicsState {
     int substep = 0;
     int substepsThisStep = 1;
     std::vector<ContactRecord> records;
-    std::map<std::pair<std::uint64_t, std::uint64_t>, size_t> recordIndex;
+    // Collider id pair -> its entry in records; hashed, since a crowded step sees thousands of pairs.
+    struct PairHash {
+        size_t operator()(const std::pair<std::uint64_t, std::uint64_t>& p) const noexcept {
+            return std::hash<std::uint64_t>()(p.first * 0x9E3779B97F4A7C15ull ^ p.second);
+        }
+    };
+    std::unordered_map<std::pair<std::uint64_t, std::uint64_t>, size_t, PairHash> recordIndex;
     std::vector<PairState> touching;  // pairs in contact after the last dispatch, sorted by ids
 };
 
