@@ -12,6 +12,16 @@ struct Leaf {
     Collider* collider;
 };
 
+// Whether every piece of the object's shape is convex (GJK can test it).
+bool AllConvex(const btCollisionObject* obj) {
+    const btCollisionShape* shape = obj->getCollisionShape();
+    if (!shape->isCompound()) return shape->isConvex();
+    auto* compound = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i)
+        if (!compound->getChildShape(i)->isConvex()) return false;
+    return true;
+}
+
 // The convex pieces of an object with the collider each stands for; false when one is not convex.
 bool Leaves(const btCollisionObject* obj, std::vector<Leaf>& out) {
     const btCollisionShape* shape = obj->getCollisionShape();
@@ -38,14 +48,20 @@ void PhysicsImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& di
     auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     const bool trigger =
         ((o0->getCollisionFlags() | o1->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
-    std::vector<Leaf> a, b;
-    if (!trigger || !Leaves(o0, a) || !Leaves(o1, b)) {
+    if (!trigger || !AllConvex(o0) || !AllConvex(o1)) {
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
         return;
     }
-    // Overlap is reported once per fixed step, so it is enough to look on its last substep.
+    // Overlap is reported once per fixed step, so it is enough to look on its last substep; the other
+    // substeps build nothing at all.
     if (PhysicsState* s = S(); s && s->substep != s->substepsThisStep - 1) return;
     if (!dispatcher.needsCollision(o0, o1)) return;
+    // Pairs are tested one at a time, so one pair of buffers serves them all.
+    static std::vector<Leaf> a, b;
+    a.clear();
+    b.clear();
+    Leaves(o0, a);
+    Leaves(o1, b);
     for (const Leaf& x : a) {
         btVector3 xmin, xmax;
         x.shape->getAabb(x.world, xmin, xmax);
