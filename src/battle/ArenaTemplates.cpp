@@ -1,5 +1,6 @@
 // Registration of the arena, decoration and result templates, and the league-band skies.
 #include "battle/ArenaTemplates.h"
+#include "battle/BattleEffects.h"
 #include "common/ResourcesLoader.h"
 #include "battle/SkyboxController.h"
 #include "battle/UIResult.h"
@@ -26,6 +27,7 @@ void RegisterArenaTemplates() {
         engine::Templates::Register(ResourcesLoader::LoadStageProps(n),
                                     [n](engine::Transform* parent) { return arena::BuildProps(n, parent); });
     UIResult::RegisterMinimalPanels();
+    battle_effects::RegisterTemplates();
 }
 
 namespace arena {

@@ -5,6 +5,7 @@
 #include "platform/core/Services.h"
 #include "tops/DrawLine.h"
 #include "common/Global.h"
+#include "common/InGameSoundManager.h"
 #include "battle/MapController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -38,10 +39,56 @@ engine::Camera* CameraMovement::cam() const {
     return engine::Camera::main();
 }
 
-void CameraMovement::Awake() { instance = this; }
+void CameraMovement::Awake() {
+    instance = this;
+    engine::Services::Bind<CameraShake>(this);
+}
 
 void CameraMovement::OnDestroy() {
     if (instance == this) instance = nullptr;
+    engine::Services::Unbind<CameraShake>(this);
+}
+
+glm::vec3 CameraMovement::AboveTable(const glm::vec3& position, float tableTopY) {
+    return {position.x, std::max(position.y, tableTopY + kMinHeightAboveTable), position.z};
+}
+
+glm::vec3 CameraMovement::LookGoal(const glm::vec3& target, const glm::vec3& from, float tableTopY) {
+    glm::vec3 back = from - target;
+    float len = glm::length(back);
+    // Straight above when the camera already sits on the target.
+    back = len > 1e-4f ? back / len : glm::vec3(0.0f, 1.0f, 0.0f);
+    // A little short of the arrival distance, so arriving always means being within it.
+    return AboveTable(target + back * (kArriveDistance - 0.5f), tableTopY);
+}
+
+float CameraMovement::TableTopY() const {
+    if (mapController) return mapController->transform().position().y;
+    if (MapController* map = MapController::Current()) return map->transform().position().y;
+    return 0.0f;
+}
+
+void CameraMovement::Shake(float strength) {
+    strength = std::clamp(strength, 0.0f, 1.0f);
+    if (strength <= 0.0f) return;
+    if (shakeLeft_ > 0.0f && strength < shakeStrength_) return;
+    shakeStrength_ = strength;
+    shakeLeft_ = kShakeSeconds;
+}
+
+void CameraMovement::ApplyShake() {
+    if (shakeLeft_ <= 0.0f) return;
+    shakeLeft_ = std::max(0.0f, shakeLeft_ - engine::Time::unscaledDeltaTime);
+    const float fade = shakeLeft_ / kShakeSeconds;
+    // Two detuned waves on the camera's own right and up: a rattle, not a drift.
+    ++shakeFrame_;
+    const float a = static_cast<float>(shakeFrame_);
+    const float amp = kMaxShake * shakeStrength_ * fade * fade;
+    shakeOffset_ = (transform().right() * std::sin(a * 2.1f) + transform().up() * std::cos(a * 2.9f) * 0.8f) * amp;
+    glm::vec3 shaken = AboveTable(transform().position() + shakeOffset_, TableTopY());
+    shakeOffset_ = shaken - transform().position();
+    transform().setPosition(shaken);
+    if (shakeLeft_ <= 0.0f) shakeStrength_ = 0.0f;
 }
 
 void CameraMovement::Start() {
@@ -96,6 +143,7 @@ void CameraMovement::Action() {
     if (const BattleFlow* battle = engine::Services::Require<BattleFlow>()) timeAction = FlightTimeFor(battle->ReadyMs(), timeAction);
     flightClock_ = FlightJumpFor(timeAction);
     flying_ = true;
+    Global::PlaySound(InGameSoundManager::Moments::StartWhoosh);
 }
 
 void CameraMovement::StepFlight(float dt) {
@@ -119,6 +167,8 @@ void CameraMovement::FollowStarts() {
 namespace {
 // Viewport y (in the drawing panel's own camera) of the panel's top edge, when the scene has a panel.
 std::optional<float> DrawPanelTopViewportY() {
+    // A panel that claims no screen area (hidden in battle) leaves the whole screen to the fight.
+    if (!engine::Services::Find<DrawingPanelArea>()) return std::nullopt;
     const DrawLine* draw = engine::Services::Find<DrawLine>();
     if (!draw || !draw->gameObject().activeInHierarchy() || !draw->GetCamera() || !draw->GetCollider()) return std::nullopt;
     return draw->GetCamera()->WorldToViewportPoint(draw->GetCollider()->bounds().max).y;
@@ -130,9 +180,9 @@ void CameraMovement::CalculateMinMax() {
     if (!c) return;
     float d = c->WorldToViewportPoint(glm::vec3(0.0f, 1.0f, 0.0f)).z;
     vpMin_z = vpMax_z = d;
-    // Without a drawing panel the lower quarter of the screen is where it would sit.
+    // Without a drawing panel only the battle display's bottom strip is kept clear.
     std::optional<float> panel = DrawPanelTopViewportY();
-    float p = panel.value_or(0.25f);
+    float p = panel.value_or(0.05f);
     vpMin_x += 0.2f;
     vpMin_y = p + 0.1f;
     vpMax_x -= 0.2f;
@@ -171,28 +221,34 @@ void CameraMovement::ForgetDestroyedTargets() {
 
 void CameraMovement::LateUpdate() {
     ForgetDestroyedTargets();
+    // Last frame's shake is no part of where the camera stands.
+    if (shakeOffset_ != glm::vec3(0.0f)) {
+        transform().setPosition(transform().position() - shakeOffset_);
+        shakeOffset_ = glm::vec3(0.0f);
+    }
     float dt = engine::Time::deltaTime;
-    if (flying_) {
-        StepFlight(dt);
-        return;
-    }
-    if (targetLooking) {
+    if (flying_) StepFlight(dt);
+    else if (targetLooking) {
         if (!isFinishedLooking) StepLook(dt);
-        return;
+    } else {
+        StepFollow(dt);
     }
-    StepFollow(dt);
+    ApplyShake();
 }
 
 void CameraMovement::StepLook(float dt) {
     if (engine::Camera* c = cam()) c->fieldOfView = kLookFov;
-    glm::vec3 goal = targetLooking->position();
+    const glm::vec3 aim = targetLooking->position();
+    const float tableTop = TableTopY();
+    glm::vec3 pos = transform().position();
+    const glm::vec3 goal = LookGoal(aim, pos, tableTop);
+    pos = AboveTable(pos + (goal - pos) * std::min(1.0f, dt * 2.5f), tableTop);
+    transform().setPosition(pos);
     glm::quat from = transform().rotation();
-    transform().LookAt(goal);
+    transform().LookAt(aim);
     glm::quat to = transform().rotation();
     transform().setRotation(glm::slerp(from, to, std::clamp(dt * 8.5f, 0.0f, 1.0f)));
-    glm::vec3 pos = transform().position();
-    transform().setPosition(pos + (goal - pos) * std::min(1.0f, dt * 1.75f));
-    if (glm::length(goal - transform().position()) <= kArriveDistance) {
+    if (glm::length(goal - pos) <= 0.3f) {
         isFinishedLooking = true;
         if (FinishedLookingCallback) {
             auto callback = std::move(FinishedLookingCallback);
@@ -252,12 +308,13 @@ nlohmann::json CameraMovement::DumpJson() const {
 CameraMovement* CameraMovement::CreateBattleCamera(engine::Transform* parent) {
     engine::GameObject* rig = engine::GameObject::Create("CameraRig", parent);
     engine::GameObject* focusObj = engine::GameObject::Create("CameraFocus", parent);
-    // Short of the table's centre, so the table sits above the drawing panel in the portrait frame.
-    focusObj->transform().setPosition(glm::vec3(0.0f, 0.0f, -2.8f));
+    // A little short of the table's centre: the far rim and the bots coming over it stay in frame.
+    focusObj->transform().setPosition(glm::vec3(0.0f, 0.0f, -0.9f));
     engine::GameObject* camObj = engine::GameObject::Create("Main Camera", &rig->transform());
     camObj->tag = "MainCamera";
-    // High and behind the near rim, looking at the focus.
-    camObj->transform().setLocalPosition(glm::vec3(0.0f, 11.0f, -10.5f));
+    // High and behind the near rim, close enough that the table fills the portrait width and a
+    // top is big enough to read its wing at arm's length.
+    camObj->transform().setLocalPosition(glm::vec3(0.0f, 9.0f, -7.9f));
     camObj->transform().LookAt(focusObj->transform().position());
     auto* camera = camObj->AddComponent<engine::Camera>();
     camera->fieldOfView = 70.0f;

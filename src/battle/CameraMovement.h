@@ -1,6 +1,7 @@
 // The battle camera: places its rig for the arena, flies the opening shot, keeps the player's top in
 // view above the drawing panel, flies to the beaten bot, and follows a survivor after a loss.
 #pragma once
+#include "common/Global.h"
 #include "platform/core/GameObject.h"
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -9,7 +10,7 @@
 namespace engine { class Camera; }
 class MapController;
 
-class CameraMovement : public engine::Component {
+class CameraMovement : public engine::Component, public CameraShake {
 public:
     static inline CameraMovement* instance = nullptr;
 
@@ -34,6 +35,18 @@ public:
     static constexpr float kFlightLength = 3.0f;
     static constexpr float kLookFov = 70.0f;
     static constexpr float kArriveDistance = 7.5f;
+    // The lowest the camera goes above the table's surface: from lower it would look through the
+    // rim or the ground, and a bot breaking beside the table would be out of sight.
+    static constexpr float kMinHeightAboveTable = 2.5f;
+    // The largest shake offset in world units: enough to feel a hit, never enough to lose the table.
+    static constexpr float kMaxShake = 0.22f;
+    static constexpr float kShakeSeconds = 0.28f;
+
+    // Where the look-at flight stops for a target seen from `from`: short of the target along the
+    // line of sight, and never lower than kMinHeightAboveTable over a table surface at tableTopY.
+    static glm::vec3 LookGoal(const glm::vec3& target, const glm::vec3& from, float tableTopY);
+    // Lifts a camera position that would sit too low over the table.
+    static glm::vec3 AboveTable(const glm::vec3& position, float tableTopY);
 
     // The visible flight length for a Ready time in milliseconds (short times keep the default).
     static float FlightTimeFor(int readyMs, float defaultTime = 3.0f);
@@ -43,6 +56,10 @@ public:
 
     void lookAtObject(engine::Transform* targetLooking, std::function<void()> callback);
     void Delay(float s, std::function<void()> action);
+    // CameraShake: a short shake, stronger shakes replacing weaker ones; it wears off on real time so
+    // the slow motion of a win does not stretch it.
+    void Shake(float strength) override;
+    float ShakeStrength() const { return shakeStrength_; }
     // The follow box from the viewport box (called when following starts).
     void CalculateMinMax();
     // The opening flight (called once the arena is known, except on the bonus stage).
@@ -68,6 +85,8 @@ private:
     void StepLook(float dt);
     void StepFollow(float dt);
     engine::Camera* cam() const;
+    float TableTopY() const;
+    void ApplyShake();
 
     // Others write `target` and the look-at target as plain transforms; these notice when the
     // object behind one is destroyed, so the camera stops instead of reading freed memory.
@@ -79,4 +98,8 @@ private:
     bool flying_ = false;
     float flightClock_ = 0.0f;
     glm::vec3 flightFrom_{0.0f}, flightTo_{0.0f};
+    float shakeStrength_ = 0.0f;
+    float shakeLeft_ = 0.0f;
+    glm::vec3 shakeOffset_{0.0f};  // added after this frame's move, taken off before the next
+    int shakeFrame_ = 0;
 };

@@ -1,6 +1,9 @@
 // The battle round: choose the opponent, build the arena, spawn and release the tops, decide, pay, record.
 #include "battle/InGameController.h"
+#include "battle/BattleEffects.h"
 #include "battle/CameraMovement.h"
+#include "common/Global.h"
+#include "common/InGameSoundManager.h"
 #include "common/GameObjectManager.h"
 #include "common/HandleVibrations.h"
 #include "common/LevelController.h"
@@ -17,6 +20,7 @@
 #include "platform/core/Time.h"
 #include "platform/fracture/MeshFracture.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
 #include "services/ThirdPartySDK.h"
 #include "state/Config.h"
@@ -39,6 +43,11 @@ using engine::Time;
 namespace {
 constexpr float kFallHeight = -1.0f;
 constexpr double kLookAtTimeout = 3.0;  // game seconds
+constexpr float kBreakLift = 0.9f;      // how far above the table surface a beaten bot breaks
+constexpr float kLiftSeconds = 0.35f;
+constexpr float kBreakSlowMotion = 0.35f;
+constexpr double kBreakSlowSeconds = 1.0;  // game seconds of slow motion: about 2.9 s of real time
+using Moments = InGameSoundManager::Moments;
 float Height(GameObject* g) { return g ? g->transform().position().y : 0.0f; }
 }  // namespace
 
@@ -138,12 +147,11 @@ void InGameController::SetupStage() {
     subLevelData_ = levelTable->GetSubLevel(Quorvane::DataConfig::Get_LevelTableId(), Data::CurrentLevel(),
                                             Data::CurrentSubLevel());
     std::string arena = subLevelData_ ? subLevelData_->stage : std::string();
+    // Past the ladder's end the menu drew an arena for this visit; the battle fights where the preview showed.
     if (Quorvane::DataConfig::Get_Quorvane_Enable_InfiniteLeague() && Data::CurrentLevel() >= Quorvane::Config::maxLevel &&
-        Data::randomMapStage) {
-        stage_ = MapController::LoadMap(Data::randomMapStage, Data::CurrentLevel());
-    } else {
-        stage_ = MapController::LoadMap(arena, Data::CurrentLevel());
-    }
+        Data::randomMapStage && !Data::randomMapStage->empty())
+        arena = *Data::randomMapStage;
+    stage_ = MapController::LoadMap(arena, Data::CurrentLevel());
 }
 
 void InGameController::SetupActors_Common() {
@@ -239,6 +247,7 @@ void InGameController::FreezeAll(bool frozen) {
 void InGameController::ShowReady() {
     phase_ = BattlePhase::Ready;
     FreezeAll(true);
+    Global::PlaySound(Moments::Ready);
     if (canvasInGame) canvasInGame->ShowReady();
     if (textReady) {
         textReady->SetActive(true);
@@ -259,6 +268,7 @@ engine::Routine InGameController::ShowFightAfter(float seconds) {
 void InGameController::ShowFight() {
     if (phase_ != BattlePhase::Ready) return;  // the flight may report twice; the banner plays once
     phase_ = BattlePhase::Fight;
+    Global::PlaySound(Moments::Fight);
     // An in-battle drawing tutorial would release the tops itself; none exists yet, so they go after 1 s.
     StartRoutine(ReleaseAfter(1.0f));
     if (textReady) textReady->SetActive(false);
@@ -283,6 +293,9 @@ engine::Routine InGameController::FightSequence() {
         engine::Tween::Scale(textFight->transform(), {1, 1, 1}, scaleTime);
     }
     co_await engine::Wait(scaleTime);
+    // The banner lands.
+    Global::ShakeCamera(0.7f);
+    HandleVibrations::StartVibration(0.08f, 0.5f);
     co_await engine::Wait(moveDelay);
     if (textFight) {
         glm::vec3 p = textFight->transform().localPosition();
@@ -394,6 +407,7 @@ void InGameController::PayCoins(bool win) {
 }
 
 void InGameController::FinishLoss() {
+    Global::PlaySound(Moments::Lose);
     LevelController::RestartLeague(false);
     StartRoutine(LossCamera());
     StartRoutine(ShowResult());
@@ -436,33 +450,77 @@ engine::Routine InGameController::HideBotsAfter(float seconds) {
 
 engine::Routine InGameController::ShowResult() {
     if (!Won()) {
-        co_await engine::Wait(0.0);
+        co_await engine::NextFrame();
         if (uiResult_) uiResult_->ShowLose();
         co_return;
     }
     if (Data::IsBonusStageAccepted) {
         co_await engine::Wait(1.0);
+        Global::PlaySound(Moments::Win);
         if (uiResult_) uiResult_->ShowPerfect();
         co_return;
     }
     if (!Data::IsChampion() || Data::IsVipChallengerAccepted) {
-        co_await engine::Wait(0.0);
+        co_await engine::NextFrame();
+        Global::PlaySound(Moments::Win);
         if (uiResult_) uiResult_->ShowWin();
         co_return;
     }
+    Global::PlaySound(Moments::ChampionFanfare);
     if (VFXChampion) {
+        // Where the camera looks (the break beside the rim), so the whole celebration is in frame
+        // wherever the champion's own top has wandered.
+        glm::vec3 at = player_ ? player_->transform().position() : glm::vec3(0.0f);
+        if (CameraMovement* camera = CameraMovement::instance)
+            at = camera->transform().position() + camera->transform().forward() * kChampionEffectDistance;
+        VFXChampion->transform().setPosition(at);
         VFXChampion->SetActive(true);
-        if (player_) VFXChampion->transform().setPosition(player_->transform().position());
     }
-    co_await engine::Wait(0.5);
+    // Long enough to see the confetti round the champion before the card covers the table.
+    co_await engine::Wait(kChampionShowSeconds);
     if (uiResult_) uiResult_->ShowChampion();
     co_await engine::Wait(3.5);
     if (Data::CurrentLevel() == 2 && Data::CurrentSubLevel() == 3)
         engine::EventLog::Emit("app_review_prompt", nlohmann::json::object());
 }
 
+glm::vec3 InGameController::BreakPoint(const glm::vec3& at, const glm::vec3& tableCentre, float tableRadius) {
+    glm::vec3 flat(at.x - tableCentre.x, 0.0f, at.z - tableCentre.z);
+    const float reach = tableRadius + kBreakOutside;
+    const float len = glm::length(flat);
+    if (len > reach) flat *= reach / len;
+    return tableCentre + flat + glm::vec3(0.0f, kBreakLift, 0.0f);
+}
+
+engine::Routine InGameController::LiftIntoView(engine::Ref<GameObject> target) {
+    if (!target) co_return;
+    if (auto* rb = target->GetComponent<engine::Rigidbody>()) {
+        rb->setVelocity({0, 0, 0});
+        rb->setAngularVelocity({0, 0, 0});
+        rb->setConstraints(engine::RigidbodyConstraints::FreezeAll);
+        rb->setIsKinematic(true);
+    }
+    glm::vec3 centre(0.0f);
+    float radius = 4.5f;
+    if (stage_) {
+        centre = stage_->transform().position();
+        if (stage_->TableTransform) radius = 0.5f * stage_->TableTransform->lossyScale().x;
+    }
+    const glm::vec3 from = target->transform().position();
+    const glm::vec3 to = BreakPoint(from, centre, radius);
+    for (float t = 0.0f; t < kLiftSeconds && target;) {
+        t = std::min(kLiftSeconds, t + Time::deltaTime);
+        const float k = engine::Evaluate(engine::Ease::OutBack, t / kLiftSeconds);
+        target->transform().setPosition(from + (to - from) * k);
+        co_await engine::NextFrame();
+    }
+}
+
 engine::Routine InGameController::BreakThenShowResult(engine::Ref<GameObject> target) {
     if (GameObject* panel = GameObjectManager::DrawLine()) panel->SetActive(false);
+    // The beaten bot is caught where it went over and popped up beside the rim, so it breaks where the
+    // player can see it rather than deep under the table.
+    StartRoutine(LiftIntoView(target));
     // Shared: the camera may report after this routine has given up waiting and ended.
     auto arrived = std::make_shared<bool>(false);
     if (CameraMovement* camera = CameraMovement::instance)
@@ -477,26 +535,26 @@ engine::Routine InGameController::BreakThenShowResult(engine::Ref<GameObject> ta
     const engine::Ref<GameObject>* targetRef = &target;
     co_await engine::Until([hasArrived, targetRef, giveUpAt] { return *hasArrived || !*targetRef || Time::time >= giveUpAt; });
     if (target) {
-        if (auto* rb = target->GetComponent<engine::Rigidbody>()) {
-            rb->setConstraints(engine::RigidbodyConstraints::FreezeAll);
-            rb->setVelocity({0, 0, 0});
-            rb->setAngularVelocity({0, 0, 0});
-        }
         GameObject* broken = GameObject::Create("Broken", &target->transform());
         engine::Ref<GameObject> brokenRef(broken);
         auto* fracture = target->GetComponentInChildren<engine::MeshFracture>(true);
         if (!fracture) fracture = GameObject::Create("Fracture", &target->transform())->AddComponent<engine::MeshFracture>();
+        // Pieces thrown wide enough to be seen flying apart in the slow motion.
+        fracture->burstSpeed = std::max(fracture->burstSpeed, 7.0f);
         fracture->Fracture(&broken->transform());
         for (int frames = 0; frames < 600 && brokenRef && brokenRef->transform().childCount() == 0; ++frames)
             co_await engine::NextFrame();
         if (target) {
             for (const char* wing : {"Wing Right", "Wing Left"})
                 if (engine::Transform* w = target->transform().Find(wing)) w->gameObject().SetActive(false);
+            battle_effects::BotBreak(target->transform().position());
         }
+        Global::PlaySound(Moments::BotBreak);
+        Global::ShakeCamera(1.0f);
         HandleVibrations::StartVibration(0.125f, 0.375f);
         engine::EventLog::Emit("bot_broken", {{"bot", target ? target->name : std::string()}});
-        Time::timeScale = 0.35f;
-        co_await engine::Wait(1.0);
+        Time::timeScale = kBreakSlowMotion;
+        co_await engine::Wait(kBreakSlowSeconds);
         Time::timeScale = 1.0f;
     }
     // ShowResult begins with its own wait, so the win screen opens as it always does.

@@ -78,6 +78,12 @@ public:
 
     // Durations of the Fight banner from a table value in ms; values below 101 become 0.1 s.
     static float TableSeconds(int milliseconds);
+    // Where a beaten bot that went over at `at` breaks: back beside the table's rim, a little above
+    // the surface, so the camera can keep it in view from above the table.
+    static glm::vec3 BreakPoint(const glm::vec3& at, const glm::vec3& tableCentre, float tableRadius);
+    static constexpr float kBreakOutside = 0.4f;        // how far outside the rim it may stay
+    static constexpr double kChampionShowSeconds = 1.6; // confetti round the champion before the card
+    static constexpr float kChampionEffectDistance = 5.5f;  // in front of the camera
     // The bot left standing highest (earlier on a tie); null when none.
     engine::GameObject* GetLastLoseBot() const;
     bool IsWinNormalMode() const;
@@ -116,6 +122,7 @@ private:
     engine::Routine ShowResult();
     engine::Routine HideBotsAfter(float seconds);
     engine::Routine BreakThenShowResult(engine::Ref<engine::GameObject> target);
+    engine::Routine LiftIntoView(engine::Ref<engine::GameObject> target);
 
     BattlePhase phase_ = BattlePhase::Setup;
     GamePlayMode gamePlayMode_ = GamePlayMode::NORMAL;

@@ -2,6 +2,7 @@
 #include "battle/BattleScenes.h"
 #include "battle/CameraMovement.h"
 #include "battle/ArenaTemplates.h"
+#include "battle/BattleEffects.h"
 #include "battle/InGameController.h"
 #include "common/InGameSoundManager.h"
 #include "battle/UICanvasInGame.h"
@@ -73,6 +74,9 @@ void BuildInGame() {
     controller->canvasInGame = hud;
     controller->textReady = ready;
     controller->textFight = fight;
+    controller->VFXChampion = battle_effects::Champion();
+    controller->VFXAura = battle_effects::Aura();
+    controller->VFXAuraFollow = battle_effects::AuraFollow();
     engine::Services::Bind<LevelTable>(&tables->levelTable);
 }
 

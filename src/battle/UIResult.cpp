@@ -41,7 +41,7 @@ engine::GameObject* BuildPanel(engine::Transform* parent, const std::string& nam
     engine::GameObject* root = &panel->gameObject();
     ui::MakeText(root, "textTitle", title, ui::TextRole::Title, ui::Placing::At({0.5f, 1.0f}, {0, -130}, {820, 140}),
                  lost ? ui::style::kDarkText : ui::style::kPrimary);
-    ui::MakeImage(root, "imageCoin", ui::Shape::Coin, ui::Placing::At({0.5f, 0.5f}, {-150, 40}, {140, 140}));
+    ui::MakeImage(root, "imageCoin", ui::Shape::Coin, ui::Placing::At({0.5f, 0.5f}, {-150, 40}, {140, 140}), ui::style::kCoin);
     ui::Text* amount = ui::MakeText(root, "uiCoinReward", "+" + std::to_string(coins), ui::TextRole::Number,
                                     ui::Placing::At({0.5f, 0.5f}, {90, 40}, {360, 160}), ui::style::kCoin);
     amount->style.outlineWidth = ui::style::kNumberOutline;

@@ -4,6 +4,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Screen.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Services.h"
 #include "platform/render/Camera.h"
 #include "state/Data.h"
 #include <glm/glm.hpp>
@@ -50,6 +51,10 @@ void Global::PlaySound(const std::string& name) {
     if (!clip) return;
     engine::Camera* cam = engine::Camera::main();
     engine::Audio::PlayClipAtPoint(clip, cam ? cam->transform().position() : glm::vec3(0.0f));
+}
+
+void Global::ShakeCamera(float strength) {
+    if (auto* camera = engine::Services::Find<CameraShake>()) camera->Shake(strength);
 }
 
 void Global::LoadScene(const std::string& scene) {

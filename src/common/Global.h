@@ -6,6 +6,15 @@
 #include <functional>
 #include <string>
 
+// The battle camera's shake, asked for by whatever lands hard (a strong hit, the Fight banner); a scene
+// without a battle camera has none bound and nothing shakes.
+class CameraShake {
+public:
+    virtual ~CameraShake() = default;
+    // strength 0..1: 1 is the hardest shake the camera allows.
+    virtual void Shake(float strength) = 0;
+};
+
 class Global {
 public:
     // The clip every button press plays (synthesised with the other sounds under Sounds/).
@@ -23,6 +32,8 @@ public:
     static void PlayButtonClick();
     // Plays "Sounds/" + name once at the main camera, while sound is on; a missing clip plays nothing.
     static void PlaySound(const std::string& name);
+    // Shakes the battle camera when there is one.
+    static void ShakeCamera(float strength);
     // Loads the named scene; an empty name reloads the active one.
     static void LoadScene(const std::string& scene = "");
     // Waits seconds of game time, then runs Callback; start it on the component that owns the wait.

@@ -14,6 +14,19 @@ public:
 
 class InGameSoundManager : public engine::Component {
 public:
+    // The clips of the battle's big moments, under Sounds/; played through Global::PlaySound so the
+    // mute switch and the event log treat them like every other sound.
+    struct Moments {
+        static constexpr const char* Ready = "ready";
+        static constexpr const char* Fight = "fight";
+        static constexpr const char* StartWhoosh = "whoosh_start";
+        static constexpr const char* Win = "win_jingle";
+        static constexpr const char* Lose = "lose_sting";
+        static constexpr const char* ChampionFanfare = "fanfare_champion";
+        static constexpr const char* BotBreak = "break_burst";
+        static constexpr const char* Drawing = "ink_draw";
+    };
+
     enum class SoundType { CoinDrop = 0, ExplosionRock = 1 };
 
     std::vector<engine::AudioSource*> TOP_HIT_attack;   // plain clicks and clangs

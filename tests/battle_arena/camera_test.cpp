@@ -3,6 +3,7 @@
 #include "platform/core/Services.h"
 #include "ArenaTestKit.h"
 #include "battle/CameraMovement.h"
+#include "battle/InGameController.h"
 #include "battle/MapController.h"
 #include "battle/UICameraController.h"
 #include "platform/render/Camera.h"
@@ -101,7 +102,7 @@ TEST_F(BattleCamera, TheFollowBoxSitsAboveThePanelAndMovesOnlyForATopOutsideIt) 
     Fly();
     EXPECT_LT(camera->min_x, camera->max_x);
     EXPECT_LT(camera->min_z, camera->max_z);
-    EXPECT_NEAR(camera->vpMin_y, 0.35f, 1e-6f);  // panel top (default quarter) + 0.1
+    EXPECT_NEAR(camera->vpMin_y, 0.15f, 1e-6f);  // no panel claims the screen in battle: the bottom strip + 0.1
 
     glm::vec3 rest = camera->transform().localPosition();
     player->transform().setPosition({camera->max_x, 0.5f, camera->max_z});  // exactly on the edges
@@ -259,3 +260,73 @@ TEST_F(MenuZoom, ASecondZoomDuringTheHoldRestartsTheHold) {
 }
 
 }  // namespace
+
+TEST_F(BattleCamera, TheLookAtNeverTakesTheCameraBelowTheTable) {
+    Arena("Stage1");
+    Fly();
+    const float table = stage->transform().position().y;
+    // A beaten bot still falling past the rim and on under the decorative ground.
+    engine::GameObject* bot = engine::GameObject::Create("Bot");
+    bot->transform().setPosition({4.8f, -1.0f, 0.5f});
+    bool arrived = false;
+    camera->lookAtObject(&bot->transform(), [&] { arrived = true; });
+    float lowest = camera->transform().position().y;
+    for (int f = 0; f < 240; ++f) {
+        glm::vec3 p = bot->transform().position();
+        bot->transform().setPosition({p.x, std::max(-9.5f, p.y - 0.1f), p.z});
+        if (f % 20 == 0) camera->Shake(1.0f);  // shakes do not take it lower either
+        Frames(1);
+        lowest = std::min(lowest, camera->transform().position().y);
+    }
+    EXPECT_TRUE(arrived);
+    EXPECT_GE(lowest, table + CameraMovement::kMinHeightAboveTable - 1e-4f);
+    glm::vec3 toBot = glm::normalize(bot->transform().position() - camera->transform().position());
+    EXPECT_GT(glm::dot(toBot, camera->transform().forward()), 0.95f) << "and it still looks at the bot";
+}
+
+TEST_F(BattleCamera, LookGoalStopsShortOfTheTargetAndAboveTheTable) {
+    struct Case { glm::vec3 target, from; float table; };
+    const Case cases[] = {
+        {{2, 0.5f, 3}, {0, 11, -10}, 0.0f},    // on the table, seen from the battle's height
+        {{4.8f, -9.5f, 0}, {0, 9, -8}, 0.0f},  // deep under the ground
+        {{0, 0.5f, 0}, {0, 0.5f, 0}, 0.0f},    // already on it: straight up
+        {{1, 2, 1}, {1, -3, 1}, 1.5f},         // from below a raised table
+    };
+    for (const Case& c : cases) {
+        glm::vec3 g = CameraMovement::LookGoal(c.target, c.from, c.table);
+        EXPECT_GE(g.y, c.table + CameraMovement::kMinHeightAboveTable - 1e-5f);
+        if (c.target.y > c.table && c.from.y >= c.table + CameraMovement::kMinHeightAboveTable)
+            EXPECT_LE(glm::length(g - c.target), CameraMovement::kArriveDistance);
+    }
+}
+
+TEST_F(BattleCamera, AShakeWearsOffAndLeavesTheCameraWhereItWas) {
+    Arena("Stage1");
+    Fly();
+    camera->moveType = -1;
+    glm::vec3 rest = camera->transform().position();
+    camera->Shake(0.3f);
+    camera->Shake(0.1f);  // a weaker one does not cut a stronger one short
+    EXPECT_FLOAT_EQ(camera->ShakeStrength(), 0.3f);
+    Frames(3);
+    float moved = glm::length(camera->transform().position() - rest);
+    EXPECT_GT(moved, 0.0f);
+    EXPECT_LE(moved, CameraMovement::kMaxShake);
+    Frames(60);
+    EXPECT_EQ(camera->ShakeStrength(), 0.0f);
+    EXPECT_LT(glm::length(camera->transform().position() - rest), 1e-4f);
+}
+
+TEST_F(BattleCamera, ABeatenBotBreaksBesideTheRimAboveTheTable) {
+    const glm::vec3 centre(0.0f, 0.0f, 0.0f);
+    const float radius = 4.5f;
+    struct Case { glm::vec3 wentOverAt; };
+    const Case cases[] = {{{4.9f, -1.0f, 0.0f}}, {{0.0f, -9.5f, -12.0f}}, {{-3.0f, -2.0f, 3.0f}}, {{1.0f, -1.5f, 1.0f}}};
+    for (const Case& c : cases) {
+        glm::vec3 at = InGameController::BreakPoint(c.wentOverAt, centre, radius);
+        EXPECT_GT(at.y, centre.y) << "above the surface, so the rim never hides it";
+        EXPECT_LE(glm::length(glm::vec2(at.x, at.z)), radius + InGameController::kBreakOutside + 1e-4f);
+        glm::vec2 dir(c.wentOverAt.x, c.wentOverAt.z), got(at.x, at.z);
+        EXPECT_GT(glm::dot(glm::normalize(dir), glm::normalize(got)), 0.999f) << "on the side it went over";
+    }
+}
