@@ -1,6 +1,7 @@
 // The drawing panel: strokes from the first touch, ink metering, the bar, the tutorial hand and auto drawing.
 #include "tops/DrawLine.h"
 #include "common/Global.h"
+#include "common/InGameSoundManager.h"
 #include "platform/core/Services.h"
 #include "tops/BattleHost.h"
 #include "platform/core/Log.h"
@@ -80,7 +81,8 @@ void DrawLine::Start() {
     }
 
     engine::Services::Bind(this);
-    engine::Services::Bind<DrawingPanelArea>(this);
+    // Hidden in battle, the panel claims no part of the screen: a drag anywhere the player sees steers.
+    if (isTopScene) engine::Services::Bind<DrawingPanelArea>(this);
 }
 
 void DrawLine::OnDestroy() {
@@ -173,6 +175,7 @@ void DrawLine::Press(const glm::vec2& touch) {
     currentLine.reset();
     lineRenderer = nullptr;
     strokeInk = 0.0f;
+    inkSinceScratch_ = 0.0f;
     points.clear();
     if (!strokeAccepted) return;
     // One drawing at a time: a new stroke replaces the old one and gives the ink back.
@@ -202,6 +205,12 @@ void DrawLine::Drag(const glm::vec2& touch) {
             currInk += d;
             Data::CurrInk = currInk;
             strokeInk += d;
+            // A pencil's scratch as the ink flows: the first bit of a stroke, then every stretch of it.
+            if (inkSinceScratch_ <= 0.0f || inkSinceScratch_ + d >= kScratchInk) {
+                Global::PlaySound(InGameSoundManager::Moments::Drawing);
+                inkSinceScratch_ = 0.0f;
+            }
+            inkSinceScratch_ += d;
             if (isTopScene) SetBar(InkFill());
         }
     }

@@ -97,4 +97,6 @@ private:
     engine::Routine TutorialStroke(glm::vec2 from, glm::vec2 to, float seconds, float arc);
     void ResetFinger(bool shown);
     engine::RoutineHandle sweep_;
+    static constexpr float kScratchInk = 0.12f;  // panel units of ink between two drawing sounds
+    float inkSinceScratch_ = 0.0f;
 };

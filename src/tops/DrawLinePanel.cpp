@@ -81,8 +81,9 @@ DrawLine* DrawLinePanel::Build(const DrawLinePanelOptions& o) {
     if (!o.battle) {
         ui::Canvas* inkCanvas = ui::MakeCanvas("InkIntervalCanvas", 5);
         inkCanvas->transform().SetParent(&panel->transform(), false);
+        // The row above the panel: [auto drawing, when offered] INK [bar] [Clear].
         ui::Image* track = ui::MakeImage(inkCanvas, "PRBar", ui::Shape::RoundedRect,
-                                         ui::Placing::At({0.5f, 0.5f}, {-40.0f, aboveY}, {600.0f, 40.0f}),
+                                         ui::Placing::At({0.5f, 0.5f}, {50.0f, aboveY}, {380.0f, 40.0f}),
                                          glm::vec4(0.12f, 0.14f, 0.2f, 0.85f));
         track->cornerRadius = 20.0f;
         track->raycastTarget = false;
@@ -92,10 +93,11 @@ DrawLine* DrawLinePanel::Build(const DrawLinePanelOptions& o) {
         fill->fillMethod = ui::FillMethod::Horizontal;
         fill->fillAmount = 0.0f;
         fill->raycastTarget = false;
-        ui::Text* label = ui::MakeText(inkCanvas, "InkLabel", "INK", ui::TextRole::Small,
-                                       ui::Placing::At({0.5f, 0.5f}, {-420.0f, aboveY}, {110.0f, 60.0f}),
+        ui::Text* label = ui::MakeText(inkCanvas, "InkLabel", "INK", ui::TextRole::Body,
+                                       ui::Placing::At({0.5f, 0.5f}, {-205.0f, aboveY}, {130.0f, 70.0f}),
                                        ui::style::kDarkText);
         label->style.bold = true;
+        label->style.fontSize = 48.0f;  // small print is 36; the label names the bar at a glance
     }
 
     ui::Canvas* buttons = ui::MakeCanvas(o.battle ? "UICanvasDrawLineInGame" : "UICanvasDrawLine", 6);
@@ -107,5 +109,13 @@ DrawLine* DrawLinePanel::Build(const DrawLinePanelOptions& o) {
         if (ref) ref->ClearAllLines();
     });
     clear->gameObject().SetActive(false);
+    if (!o.battle) {
+        ui::Button* autoDraw = ui::MakeButton(buttons, "ButtonAutoDrawing", "Auto", ui::ButtonStyle::Secondary,
+                                              {-380.0f, aboveY + 10.0f}, {220.0f, 120.0f});
+        autoDraw->onClick.Add([ref] {
+            if (ref) ref->AutoDrawing();
+        });
+        autoDraw->gameObject().SetActive(false);
+    }
     return dl;
 }

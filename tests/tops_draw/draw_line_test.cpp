@@ -328,14 +328,17 @@ TEST_F(DrawLineTest, TheTutorialHandGivesWayToTheFirstTouch) {
     }
 }
 
-TEST_F(DrawLineTest, InBattleThePanelOnlyLendsItsAreaToSteering) {
+TEST_F(DrawLineTest, InBattleTheHiddenPanelLeavesTheWholeScreenToSteering) {
+    Open("TopScene");
+    const DrawingPanelArea* area = engine::Services::Find<DrawingPanelArea>();
+    ASSERT_EQ(area, dl) << "on the menu the panel's area draws";
+    EXPECT_TRUE(area->IsScreenPointInArea(Screen({0.5f, 0.25f})));
+    EXPECT_FALSE(area->IsScreenPointInArea({540.0f, 1500.0f}));
+
     Open("InGame");
     EXPECT_FALSE(dl->enabled());
     EXPECT_EQ(dl->PRBar, nullptr);
-    const DrawingPanelArea* area = engine::Services::Find<DrawingPanelArea>();
-    ASSERT_EQ(area, dl);
-    EXPECT_TRUE(area->IsScreenPointInArea(Screen({0.5f, 0.25f})));
-    EXPECT_FALSE(area->IsScreenPointInArea({540.0f, 1500.0f}));
+    EXPECT_EQ(engine::Services::Find<DrawingPanelArea>(), nullptr) << "no dead zone where the hidden panel sits";
     Line({0.2f, 0.25f}, {0.5f, 0.25f});
     EXPECT_FALSE(Data::WingPoints);  // touches there neither draw nor crash
 
@@ -352,7 +355,7 @@ TEST_F(DrawLineTest, InBattleThePanelOnlyLendsItsAreaToSteering) {
 
     engine::GameObject::Destroy(&dl->gameObject());
     Frames(1);
-    EXPECT_EQ(engine::Services::Find<DrawingPanelArea>(), nullptr) << "a destroyed panel is no longer found";
+    EXPECT_EQ(engine::Services::Find<DrawLine>(), nullptr) << "a destroyed panel is no longer found";
 }
 
 TEST_F(DrawLineTest, TheInkSliderSnapsToANewBudgetAndEasesWhileDrawing) {
