@@ -1,4 +1,4 @@
-// Start-button reveal: hidden until 0.3 of the ink is used, then shown for the rest of the visit.
+// Start-button reveal: shown while 0.3 of the ink or more is drawn (or once the special blade is chosen).
 #include "frontend/GameStartButton.h"
 #include "frontend/TopSceneController.h"
 #include "platform/tween/Tween.h"
@@ -36,13 +36,17 @@ void GameStartButton::OnDestroy() {
 }
 
 void GameStartButton::DrawAction(float fill) {
-    if (fill < kRevealInk || isShow) return;
-    if (drawLine && barSubscription_) {
-        drawLine->OnPRBar.Remove(barSubscription_);
-        barSubscription_ = 0;
+    if (forced_) return;  // the special blade needs no ink
+    if (fill >= kRevealInk && !isShow) {
+        isShow = true;
+        SwitchButton();
+    } else if (fill < kRevealInk && isShow) {
+        // A clear (or a new stroke that gave the ink back) takes the wing away: no battle with a bare top.
+        isShow = false;
+        SetGroup(defaultCanvasGroup, false);
+        SetGroup(challengeCanvasGroup, false);
+        SetGroup(allHideCanvasGroup, true);
     }
-    isShow = true;
-    SwitchButton();
 }
 
 void GameStartButton::ForceSwitchButton() {
@@ -50,6 +54,7 @@ void GameStartButton::ForceSwitchButton() {
         controller->forceSwitchButton.Remove(forceSubscription_);
         forceSubscription_ = 0;
     }
+    forced_ = true;
     isShow = true;
     SwitchButton();
 }

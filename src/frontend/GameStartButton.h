@@ -1,4 +1,4 @@
-// Reveals the start button once the player has drawn enough ink (or chose the special blade), once per visit.
+// Shows the start button while the player has drawn enough ink; the special blade shows it for good.
 #pragma once
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
@@ -33,6 +33,7 @@ public:
 private:
     int barSubscription_ = 0;
     int forceSubscription_ = 0;
+    bool forced_ = false;
     // Held by id: at scene teardown either may already be gone.
     engine::Ref<DrawLine> drawLineRef_;
     engine::Ref<TopSceneController> controllerRef_;

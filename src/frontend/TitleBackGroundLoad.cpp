@@ -1,9 +1,11 @@
 // Arena preview: the league position's arena, shrunk a little more the further its camera sits back.
 #include "frontend/TitleBackGroundLoad.h"
 #include "battle/MapController.h"
+#include "state/Config.h"
 #include "state/Data.h"
 #include "state/DataConfig.h"
 #include "state/LevelTable.h"
+#include <vector>
 
 float TitleBackGroundLoad::ScaleFor(const glm::vec3& c) {
     float d = glm::length(glm::vec3(0.0f, c.y, c.z));
@@ -15,13 +17,37 @@ void TitleBackGroundLoad::Start() {
     if (!previewMap) SwitchStage();
 }
 
-void TitleBackGroundLoad::SwitchStage() {
-    // The infinite league's random arena needs an arena that outlives this scene; until the arena code
-    // offers one, every league position previews (and fights in) its own table arena.
-    std::string arenaName = "Stage1";
+std::string TitleBackGroundLoad::ArenaForVisit(const LevelTable* levelTable) {
+    const std::string& tableId = Quorvane::DataConfig::Get_LevelTableId();
+    if (Quorvane::DataConfig::Get_Quorvane_Enable_InfiniteLeague() && Data::CurrentLevel() >= Quorvane::Config::maxLevel) {
+        // Past the ladder's end every visit draws one of the arenas reached; the battle fights there too.
+        if (!Data::randomMapStage && levelTable) Data::randomMapStage = levelTable->GetRandomMapStage(tableId);
+        if (Data::randomMapStage && !Data::randomMapStage->empty()) return *Data::randomMapStage;
+    }
     if (levelTable)
-        if (const auto* sub = levelTable->GetSubLevel(Quorvane::DataConfig::Get_LevelTableId(), Data::CurrentLevel(), Data::CurrentSubLevel()))
-            arenaName = sub->stage;
+        if (const auto* sub = levelTable->GetSubLevel(tableId, Data::CurrentLevel(), Data::CurrentSubLevel())) return sub->stage;
+    return "Stage1";
+}
+
+glm::vec3 TitleBackGroundLoad::PreviewSpot(const MapController& map) {
+    // The centre, else the near side, else either flank: the first spot no pillar or pusher stands on.
+    static const glm::vec3 kSpots[] = {{0, 0, 0}, {0, 0, -2.4f}, {-2.4f, 0, -0.6f}, {2.4f, 0, -0.6f}};
+    std::vector<glm::vec3> blocked;
+    for (engine::Transform* c : map.transform().children()) {
+        const std::string& n = c->gameObject().name;
+        if (n.rfind("PillarFan", 0) == 0 || n.rfind("AddForceGimmick", 0) == 0) blocked.push_back(c->localPosition());
+    }
+    for (const glm::vec3& spot : kSpots) {
+        bool clear = true;
+        for (const glm::vec3& b : blocked)
+            if (glm::length(glm::vec2(spot.x - b.x, spot.z - b.z)) < kPreviewClearance) clear = false;
+        if (clear) return spot;
+    }
+    return kSpots[1];
+}
+
+void TitleBackGroundLoad::SwitchStage() {
+    std::string arenaName = ArenaForVisit(levelTable);
     if (previewMap) engine::GameObject::Destroy(&previewMap->gameObject());
     previewMap = MapController::LoadMap(arenaName, Data::CurrentLevel());
     stage = previewMap;

@@ -1,6 +1,7 @@
 // The arena of the coming battle, shown scaled down behind the menu.
 #pragma once
 #include "platform/core/GameObject.h"
+#include <string>
 
 class LevelTable;
 class MapController;
@@ -19,4 +20,10 @@ public:
     void SwitchStage();
     // The preview's uniform scale for an arena's camera correction.
     static float ScaleFor(const glm::vec3& cameraPositionCorrection);
+    // The arena this visit previews and the coming battle uses: the league position's, or past the
+    // ladder's end with the infinite league on, one drawn once a visit (kept as Data::randomMapStage).
+    static std::string ArenaForVisit(const LevelTable* levelTable);
+    // Where on the arena (its local space) the preview top spins, clear of pillars and pushers.
+    static glm::vec3 PreviewSpot(const MapController& map);
+    static constexpr float kPreviewClearance = 2.3f;
 };

@@ -1,5 +1,6 @@
 // The menu scene "TopScene": arena preview with the spinning top, the bracket, the drawing panel and the start button.
 #include "frontend/Scenes.h"
+#include "battle/ArenaTemplates.h"
 #include "battle/MapController.h"
 #include "battle/SkyboxController.h"
 #include "frontend/GameStartButton.h"
@@ -48,7 +49,8 @@ void BuildTopScene() {
     background->SwitchStage();
     engine::Transform* arenaT = background->previewMap ? &background->previewMap->transform() : &background->transform();
     engine::GameObject* previewRoot = engine::GameObject::Create("PreviewTopRoot", arenaT);
-    previewRoot->transform().setLocalPosition({0, 0.45f, 0});
+    glm::vec3 spot = background->previewMap ? TitleBackGroundLoad::PreviewSpot(*background->previewMap) : glm::vec3(0.0f);
+    previewRoot->transform().setLocalPosition(spot + glm::vec3(0, 0.45f, 0));
     TopTemplates::BuildPreview("Top1", &previewRoot->transform());
 
     engine::GameObject* cam = engine::GameObject::Create("Main Camera");
@@ -57,10 +59,17 @@ void BuildTopScene() {
     camera->fieldOfView = 50.0f;
     cam->transform().setPosition({0, 6.2f, -7.8f});
     cam->transform().LookAt({0, -0.9f, 0.6f});
-    cam->AddComponent<SkyboxController>();
+    // The menu's sky follows the league band, as the battle's does.
+    cam->AddComponent<SkyboxController>()->skyboxs = arena::LeagueSkies();
 
     DrawLine* drawLine = DrawLinePanel::Build();
     controller->drawLine = drawLine;
+    auto panelButton = [drawLine](const char* path) -> ui::Button* {
+        engine::Transform* t = drawLine ? drawLine->transform().Find(path) : nullptr;
+        return t ? t->gameObject().GetComponent<ui::Button>() : nullptr;
+    };
+    controller->ButtonClearLines = panelButton("UICanvasDrawLine/ButtonClearLines");
+    controller->ButtonAutoDrawing = panelButton("UICanvasDrawLine/ButtonAutoDrawing");
 
     auto* canvas = ui::MakeCanvas("UICanvas", 0);
     canvas->gameObject().tag = "UICanvas";

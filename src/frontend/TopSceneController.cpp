@@ -23,8 +23,9 @@ void TopSceneController::Awake() {
         return;
     }
     engine::Services::Bind<LeagueEndSequence>(this);
+    engine::Services::Bind<ClearLinesButton>(this);
     Data::AdStartStage = ParseAdStartStage(Quorvane::DataConfig::Get_Quorvane_AdStartStage(), Data::AdStartStage);
-    Data::randomMapStage = nullptr;
+    Data::randomMapStage.reset();  // a new visit draws its own arena
 }
 
 void TopSceneController::Start() {
@@ -38,6 +39,7 @@ void TopSceneController::Start() {
 
 void TopSceneController::OnDestroy() {
     engine::Services::Unbind<LeagueEndSequence>(this);
+    engine::Services::Unbind<ClearLinesButton>(this);
 }
 
 std::array<int, 2> TopSceneController::ParseAdStartStage(const std::string& text, std::array<int, 2> previous) {
@@ -84,8 +86,13 @@ void TopSceneController::SetActiveButtonClearLines(bool active) {
     if (ButtonClearLines) ButtonClearLines->gameObject().SetActive(active);
 }
 
+bool TopSceneController::BrushButtonShown() const {
+    if (ButtonBrush) return ButtonBrush->gameObject().activeInHierarchy();
+    return drawLine && drawLine->gameObject().activeInHierarchy();
+}
+
 void TopSceneController::Update() {
-    bool brushShown = ButtonBrush && ButtonBrush->gameObject().activeInHierarchy();
+    const bool brushShown = BrushButtonShown();
     if (ButtonClearLines && (!Quorvane::DataConfig::Get_Quorvane_Enable_MultipleDraws() || !brushShown))
         ButtonClearLines->gameObject().SetActive(false);
     if (ButtonAutoDrawing) {

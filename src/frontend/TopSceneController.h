@@ -4,12 +4,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Controls.h"
 #include "progression/LeagueEndSequence.h"
+#include "tops/DrawPanelServices.h"
 #include <array>
 #include <string>
 
 class DrawLine;
 
-class TopSceneController : public engine::Component, public LeagueEndSequence {
+class TopSceneController : public engine::Component, public LeagueEndSequence, public ClearLinesButton {
 public:
     // Offer templates; the offers are made only once a feature registers them.
     std::string VipChallengerGroupPrefab = "Prefabs/UI/VipChallengerGroup";
@@ -31,7 +32,11 @@ public:
     void SpecialBlade();
     // After the bracket animation, the reward panel and declined offers: what comes after a won league.
     void TournamentMoveCompleted() override;
-    void SetActiveButtonClearLines(bool active);
+    // ClearLinesButton: the drawing panel says when there is something to clear.
+    void SetActiveButtonClearLines(bool active) override;
+    // The brush button stands beside the drawing panel; until the store brings one, the panel itself
+    // stands in for it in the show/hide rules of the clear and auto-drawing buttons.
+    bool BrushButtonShown() const;
 
     // "L-B" to the league position from which interstitials run; a part that does not parse is 0.
     static std::array<int, 2> ParseAdStartStage(const std::string& text, std::array<int, 2> previous);

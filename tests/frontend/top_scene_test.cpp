@@ -100,7 +100,7 @@ TEST_F(TopSceneTest, LastLeagueRaisesTheEventUnlessInfinite) {
     EXPECT_EQ(Data::CurrentLevel(), 28);
 }
 
-TEST_F(TopSceneTest, StartButtonAppearsAtThirtyPercentInkAndStays) {
+TEST_F(TopSceneTest, StartButtonFollowsTheInkAfterAClearToo) {
     auto* g = engine::GameObject::Create("GameStartButton");
     auto* starter = g->AddComponent<GameStartButton>();
     engine::Transform* canvas = Canvas();
@@ -110,18 +110,53 @@ TEST_F(TopSceneTest, StartButtonAppearsAtThirtyPercentInkAndStays) {
     starter->controller = controller;
     Frames(1);
     EXPECT_EQ(starter->defaultCanvasGroup->alpha, 0.0f);
-    starter->DrawAction(0.29f);
-    EXPECT_FALSE(starter->isShow);
-    starter->DrawAction(0.3f);
-    EXPECT_TRUE(starter->isShow);
-    starter->DrawAction(0.0f);  // erasing does not hide it again
-    EXPECT_EQ(starter->defaultCanvasGroup->alpha, 1.0f);
-    EXPECT_TRUE(starter->defaultCanvasGroup->blocksRaycasts);
-    EXPECT_EQ(starter->allHideCanvasGroup->alpha, 0.0f);
+    // The bar's fill after each step of a visit, and whether START may be pressed then.
+    struct Step { float fill; bool pressable; const char* what; };
+    const Step steps[] = {
+        {0.29f, false, "not enough ink yet"}, {0.3f, true, "enough ink"},     {0.8f, true, "more ink"},
+        {0.0f, false, "the clear button"},    {0.1f, false, "a fresh stroke"}, {0.45f, true, "drawn again"},
+    };
+    for (const Step& st : steps) {
+        starter->DrawAction(st.fill);
+        const auto* group = starter->defaultCanvasGroup.get();
+        EXPECT_EQ(starter->isShow, st.pressable) << st.what;
+        EXPECT_EQ(group->interactable && group->blocksRaycasts && group->alpha == 1.0f, st.pressable) << st.what;
+        EXPECT_EQ(starter->allHideCanvasGroup->alpha, st.pressable ? 0.0f : 1.0f) << st.what << ": the hint stands in";
+    }
     EXPECT_TRUE(starter->defaultStartButton->interactable);
     Data::CurrentSubLevel(3);
     starter->SwitchButton();
     EXPECT_FALSE(starter->defaultStartButton->interactable) << "the champion first finishes the league";
+
+    Data::CurrentSubLevel(0);
+    starter->ForceSwitchButton();  // the special blade needs no ink
+    starter->DrawAction(0.0f);
+    EXPECT_TRUE(starter->isShow) << "a chosen special blade keeps START whatever the bar says";
+}
+
+TEST_F(TopSceneTest, ClearAndAutoDrawingButtonsFollowTheMenusRules) {
+    engine::Transform* canvas = Canvas();
+    controller->ButtonClearLines = engine::ui::MakeButton(canvas, "ButtonClearLines", "Clear", engine::ui::ButtonStyle::Secondary, {0, 0});
+    controller->ButtonAutoDrawing = engine::ui::MakeButton(canvas, "ButtonAutoDrawing", "Auto", engine::ui::ButtonStyle::Secondary, {0, 0});
+    controller->ButtonBrush = engine::ui::MakeButton(canvas, "ButtonBrush", "Brush", engine::ui::ButtonStyle::Secondary, {0, 0});
+    ClearLinesButton* host = engine::Services::Find<ClearLinesButton>();
+    ASSERT_EQ(host, controller) << "the drawing panel reaches the menu's clear button through the service";
+    struct Case { bool multipleDraws, autoDrawing, brushShown, clearShown, autoShown; };
+    const Case cases[] = {
+        {true, false, true, true, false},   // the panel's say decides
+        {false, false, true, false, false}, // one drawing at a time: nothing to clear separately
+        {true, true, true, true, true},
+        {true, true, false, false, false},  // no brush button: neither
+    };
+    for (const Case& c : cases) {
+        LocalFlag("Quorvane_Enable_MultipleDraws", c.multipleDraws);
+        LocalFlag("Quorvane_Enable_AutoDrawing", c.autoDrawing);
+        controller->ButtonBrush->gameObject().SetActive(c.brushShown);
+        host->SetActiveButtonClearLines(true);
+        Frames(1);
+        EXPECT_EQ(controller->ButtonClearLines->gameObject().activeSelf(), c.clearShown) << c.multipleDraws << c.autoDrawing << c.brushShown;
+        EXPECT_EQ(controller->ButtonAutoDrawing->gameObject().activeSelf(), c.autoShown) << c.multipleDraws << c.autoDrawing << c.brushShown;
+    }
 }
 
 TEST_F(TopSceneTest, BrushUseSpentOnlyForAPaidBrushWithADrawing) {
