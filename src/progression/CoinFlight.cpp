@@ -62,7 +62,7 @@ engine::Routine Fly(engine::Transform* layer, StartPoint start, engine::Ref<UICo
             // The curve bows sideways and up, so the coins read as tossed rather than slid.
             glm::vec2 control = (from + to) * 0.5f + glm::vec2(engine::Random::Range(-260.0f, 260.0f), 220.0f);
             ui::Image* coin = ui::MakeImage(root.get(), "UIItemCoin", ui::Shape::Coin,
-                                            ui::Placing{{0, 0}, {0, 0}, {0.5f, 0.5f}, from, {110, 110}});
+                                            ui::Placing{{0, 0}, {0, 0}, {0.5f, 0.5f}, from, {110, 110}}, ui::style::kCoin);
             coin->raycastTarget = false;
             engine::Ref<engine::GameObject> coinObj = &coin->gameObject();
             engine::Ref<ui::RectTransform> rt = coin->GetComponent<ui::RectTransform>();

@@ -98,11 +98,12 @@ GameObject* BuildWin(engine::Transform* parent, WinKind kind) {
     const char* title = kind == WinKind::Champion ? "CHAMPION!" : kind == WinKind::Perfect ? "PERFECT!" : "YOU WIN!";
     Title(&root->transform(), title, {0, -300}, kind == WinKind::Champion ? ui::style::kCoin : glm::vec4(1.0f));
     if (kind == WinKind::Champion) {
-        ui::Image* cup = ui::MakeImage(card, "imageTrophy", ui::Shape::Trophy, ui::Placing::At({0.5f, 1.0f}, {0, -140}, {260, 260}),
+        // Trophy, line, coin row: each with air around it, the line well clear of the coins below.
+        ui::Image* cup = ui::MakeImage(card, "imageTrophy", ui::Shape::Trophy, ui::Placing::At({0.5f, 1.0f}, {0, -125}, {210, 210}),
                                        ui::style::kCoin);
         PopIn(cup->gameObject(), 0.3f);
         ui::MakeText(card, "textLeague", "League " + std::to_string(Data::CurrentLevel() + 1) + " cleared", ui::TextRole::Body,
-                     ui::Placing::At({0.5f, 1.0f}, {0, -300}, {860, 70}), ui::style::kDarkText);
+                     ui::Placing::At({0.5f, 1.0f}, {0, -262}, {860, 70}), ui::style::kDarkText);
     } else {
         for (int i = 0; i < 3; ++i) {
             float x = (i - 1) * 190.0f;
@@ -112,7 +113,7 @@ GameObject* BuildWin(engine::Transform* parent, WinKind kind) {
             PopIn(star->gameObject(), 0.25f + 0.12f * i);
         }
     }
-    win->uiCoinReward = UICoinReward::Build(card, "uiCoinReward", {0, 170});
+    win->uiCoinReward = UICoinReward::Build(card, "uiCoinReward", {0, kind == WinKind::Champion ? 150.0f : 170.0f});
 
     // The multiplier on offer: coin, times sign and up to two digits, laid out by UIWin::ShowNumReward.
     ui::Image* pill = ui::MakePanel(card, "multiplier", ui::Placing::At({0.5f, 0.5f}, {0, -10}, {520, 150}), ui::Hex(0x3C8DF0));
@@ -122,7 +123,7 @@ GameObject* BuildWin(engine::Transform* parent, WinKind kind) {
     grt->sizeDelta = {1, 1};
     grt->anchoredPosition = {-100, -4};
     win->multiplierGroup = group;
-    win->iconCoin = ui::MakeImage(group, "iconCoin", ui::Shape::Coin, ui::Placing::At({0.5f, 0.5f}, {0, 0}, {110, 110}));
+    win->iconCoin = ui::MakeImage(group, "iconCoin", ui::Shape::Coin, ui::Placing::At({0.5f, 0.5f}, {0, 0}, {110, 110}), ui::style::kCoin);
     win->iconMultiple = ui::MakeText(group, "iconMultiple", "x", ui::TextRole::Number, ui::Placing::At({0.5f, 0.5f}, {0, 0}, {80, 120}),
                                      glm::vec4(1.0f));
     for (int i = 0; i < 2; ++i) {
@@ -255,7 +256,7 @@ void RegisterResultPanels() {
     RegisterPanel(UIReward::kTemplate, [](engine::Transform* p) { return BuildReward(p); });
     RegisterPanel("Prefabs/UI/UICoinReward", [](engine::Transform* p) { return &UICoinReward::Build(p, "UICoinReward", {0, 0})->gameObject(); });
     RegisterPanel("Prefabs/UI/UIItemCoin", [](engine::Transform* p) {
-        return &ui::MakeImage(p, "UIItemCoin", ui::Shape::Coin, ui::Placing::At({0.5f, 0.5f}, {0, 0}, {110, 110}))->gameObject();
+        return &ui::MakeImage(p, "UIItemCoin", ui::Shape::Coin, ui::Placing::At({0.5f, 0.5f}, {0, 0}, {110, 110}), ui::style::kCoin)->gameObject();
     });
     TrophyLoader::RegisterTemplates();
 }

@@ -13,7 +13,8 @@ void UIButtonNoThanks::OnEnable() {
 
 void UIButtonNoThanks::Update() {
     if (!canvasGroup) return;
-    if (engine::Time::time - time_ >= delay) canvasGroup->interactable = true;
-    if (canvasGroup->interactable && canvasGroup->alpha < 1.0f)
-        canvasGroup->alpha = std::min(1.0f, canvasGroup->alpha + speed * engine::Time::deltaTime);
+    if (engine::Time::time - time_ < delay) return;
+    if (canvasGroup->alpha < 1.0f) canvasGroup->alpha = std::min(1.0f, canvasGroup->alpha + speed * engine::Time::deltaTime);
+    // A button takes presses only once it can be seen: white on white, a faint one would be a trap.
+    canvasGroup->interactable = canvasGroup->alpha >= kPressableAlpha;
 }

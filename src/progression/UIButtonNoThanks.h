@@ -6,7 +6,8 @@
 class UIButtonNoThanks : public engine::Component {
 public:
     engine::Ref<engine::ui::CanvasGroup> canvasGroup;
-    float delay = 1.5f;  // seconds before it can be pressed
+    static constexpr float kPressableAlpha = 0.9f;
+    float delay = 1.5f;  // seconds before it starts to fade in
     float speed = 2.0f;  // alpha per second
     double time_ = 0.0;
 

@@ -21,7 +21,7 @@ UICoin* UICoin::Build(engine::Transform* parent, const std::string& name) {
     pill->shadow = false;
     pill->gameObject().tag = "UICoin";
     auto* counter = pill->gameObject().AddComponent<UICoin>();
-    counter->iconCoin = ui::MakeImage(pill, "iconCoin", ui::Shape::Coin, ui::Placing::At({0.0f, 0.5f}, {40, 0}, {130, 130}));
+    counter->iconCoin = ui::MakeImage(pill, "iconCoin", ui::Shape::Coin, ui::Placing::At({0.0f, 0.5f}, {40, 0}, {130, 130}), ui::style::kCoin);
     counter->textCoin = ui::MakeText(pill, "textCoin", "", ui::TextRole::Number, ui::Placing::At({0.5f, 0.5f}, {50, 0}, {280, 110}),
                                      glm::vec4(1.0f));
     counter->textCoin->style.fontSize = 72.0f;
@@ -52,7 +52,7 @@ UICoinReward* UICoinReward::Build(engine::Transform* parent, const std::string& 
     rt->sizeDelta = {560, 170};
     root->transform().setLocalScale(glm::vec3(scale));
     auto* label = root->AddComponent<UICoinReward>();
-    label->iconCoin = ui::MakeImage(root, "iconCoin", ui::Shape::Coin, ui::Placing::At({0.5f, 0.5f}, {-170, 0}, {150, 150}));
+    label->iconCoin = ui::MakeImage(root, "iconCoin", ui::Shape::Coin, ui::Placing::At({0.5f, 0.5f}, {-170, 0}, {150, 150}), ui::style::kCoin);
     label->textCoin = ui::MakeText(root, "textCoin", "0", ui::TextRole::Number, ui::Placing::At({0.5f, 0.5f}, {80, 0}, {340, 160}),
                                    ui::style::kCoin);
     label->textCoin->style.alignment = ui::TextAnchor::MiddleLeft;

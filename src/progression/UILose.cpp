@@ -8,6 +8,7 @@
 #include "platform/core/Time.h"
 #include "progression/CoinFlight.h"
 #include "progression/ResultRules.h"
+#include "progression/Toast.h"
 #include "progression/UICoin.h"
 #include "platform/core/Services.h"
 #include "services/ThirdPartySDK.h"
@@ -107,6 +108,9 @@ void UILose::Claim() {
     if (leaving_ || adPending_) return;
     leaving_ = true;
     Global::PlayButtonClick();
+    // Claiming the loss accepts the restart at the league's first battle; the bracket must count
+    // from there, or the next win would look already seen and never be animated.
+    Data::PreviousSubLevel = Data::CurrentSubLevel();
     if (!TimeOverPays()) {
         LeaveToTop(inGameController.get());
         return;
@@ -133,9 +137,11 @@ void UILose::OpenAds() {
         return;
     }
     engine::Ref<UILose> self(this);
+    askingForVideo_ = true;
     sdk->ShowRewardedAd([self](bool completed) {
         if (self) self->OnAdsClosed(completed);
     });
+    askingForVideo_ = false;
 }
 
 void UILose::OnAdsClosed(bool completed) {
@@ -143,6 +149,10 @@ void UILose::OnAdsClosed(bool completed) {
     if (leaving_) return;
     if (!completed) {
         SetAdButtonsInteractable(true);
+        if (askingForVideo_) {
+            engine::Transform* card = transform().Find("card");
+            toast::Show(card ? card : &transform(), toast::kNoVideo);
+        }
         return;
     }
     if (auto* sdk = engine::Services::Find<ThirdPartySDK>()) sdk->AnalyticsLogEventDadPlayReward("level_continue");

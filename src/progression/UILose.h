@@ -48,4 +48,5 @@ private:
     engine::Routine DelayRoutine(float s, std::function<void()> action);
     bool leaving_ = false;
     bool adPending_ = false;
+    bool askingForVideo_ = false;  // inside ShowRewardedAd: a callback now means no video was there
 };

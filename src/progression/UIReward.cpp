@@ -10,6 +10,7 @@
 #include "platform/ui/Factory.h"
 #include "progression/CoinFlight.h"
 #include "progression/ResultRules.h"
+#include "progression/Toast.h"
 #include "progression/UICoin.h"
 #include "platform/core/Services.h"
 #include "services/ThirdPartySDK.h"
@@ -63,6 +64,14 @@ engine::Routine UIReward::StartUp() {
     if (buttonAds && !buttonAds->onClick.HasListeners()) buttonAds->onClick.Add([this] { OpenAds(); });
     if (buttonNoThanks && !buttonNoThanks->onClick.HasListeners()) buttonNoThanks->onClick.Add([this] { Continue(); });
     if (buttonContinue && !buttonContinue->onClick.HasListeners()) buttonContinue->onClick.Add([this] { Continue(); });
+    // The chests are the whole screen for now: the greyed drawing panel and the bracket under the
+    // dim would crowd the title and the chests.
+    hiddenBehind_.clear();
+    for (engine::GameObject* g : {engine::GameObject::FindWithTag("DrawLine"), engine::GameObject::Find("TournamentSheet")})
+        if (g && g->activeSelf()) {
+            g->SetActive(false);
+            hiddenBehind_.emplace_back(g);
+        }
     co_await engine::NextFrame();  // the chests register themselves meanwhile
     if (Data::MaxNumRewards() > maxNumRewards) Data::MaxNumRewards(maxNumRewards);
     UpdateUI();
@@ -125,15 +134,21 @@ void UIReward::OpenAds() {
         return;
     }
     engine::Ref<UIReward> self(this);
+    askingForVideo_ = true;
     sdk->ShowRewardedAd([self](bool completed) {
         if (self) self->OnAdsClosed(completed);
     });
+    askingForVideo_ = false;
 }
 
 void UIReward::OnAdsClosed(bool completed) {
     adPending_ = false;
     if (buttonAds) buttonAds->interactable = true;
     if (buttonNoThanks) buttonNoThanks->interactable = true;
+    if (!completed && askingForVideo_ && !continued_) {
+        engine::Transform* card = transform().Find("card");
+        toast::Show(card ? card : &transform(), toast::kNoVideo);
+    }
     if (!completed || continued_) return;
     numRewards += 1;
     Data::NumRewards(numRewards);
@@ -148,6 +163,9 @@ void UIReward::Continue() {
     // Keys with no chest left to open would bring this panel straight back on every call of the
     // end-of-league sequence; they are spent with the panel.
     if (maxNumRewards <= 0 || Data::MaxNumRewards() <= 0 || numRewards <= 0) Data::NumRewards(0);
+    for (auto& g : hiddenBehind_)
+        if (g) g->SetActive(true);
+    hiddenBehind_.clear();
     uiReward.reset();
     engine::GameObject::Destroy(&gameObject());
     if (auto* menu = engine::Services::Require<LeagueEndSequence>()) menu->TournamentMoveCompleted();

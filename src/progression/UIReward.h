@@ -5,6 +5,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include <string>
+#include <vector>
 
 class UIChest;
 class UICoin;
@@ -46,6 +47,8 @@ private:
     engine::Routine StartUp();
     bool continued_ = false;
     bool adPending_ = false;
+    bool askingForVideo_ = false;
+    std::vector<engine::Ref<engine::GameObject>> hiddenBehind_;  // what the panel hides while it is up  // inside ShowRewardedAd: a callback now means no video was there
 };
 
 class UIChest : public engine::Component {

@@ -12,6 +12,7 @@
 #include "progression/CoinFlight.h"
 #include "progression/ResultFeatures.h"
 #include "progression/ResultRules.h"
+#include "progression/Toast.h"
 #include "progression/UICoin.h"
 #include "platform/core/Services.h"
 #include "services/ThirdPartySDK.h"
@@ -168,9 +169,11 @@ void UIWin::OpenAds() {
         return;
     }
     engine::Ref<UIWin> self(this);
+    askingForVideo_ = true;
     sdk->ShowRewardedAd([self](bool completed) {
         if (self) self->OnAdsClosed(completed);
     });
+    askingForVideo_ = false;
 }
 
 void UIWin::OnAdsClosed(bool completed) {
@@ -178,6 +181,8 @@ void UIWin::OnAdsClosed(bool completed) {
     engine::Time::timeScale = 1.0f;
     if (claimed_) return;
     SetButtonsInteractable(true);
+    // An answer while still asking means no video was there to show: say so, or the tap looks dead.
+    if (!completed && askingForVideo_) toast::Show(ToastParent(), toast::kNoVideo);
     if (!completed || adRewarded_) return;
     adRewarded_ = true;
     stopCountdown = true;
@@ -216,6 +221,11 @@ void UIWin::Claim(bool ads) {
                 else engine::SceneManager::LoadScene(LevelController::topScene);
             });
         }));
+}
+
+engine::Transform* UIWin::ToastParent() {
+    if (engine::Transform* card = transform().Find("card")) return card;
+    return &transform();
 }
 
 void UIWin::Delay(float s, std::function<void()> action) { StartRoutine(DelayRoutine(s, std::move(action))); }

@@ -38,6 +38,7 @@ public:
     void Claim(bool ads);
     void OpenAds();
     void OnAdsClosed(bool completed);
+    engine::Transform* ToastParent();
     void ShowInterstitialAd();
     void InterstitialAdEvent(int state);
     void ShowUIResult();
@@ -56,6 +57,7 @@ private:
     void SetButtonsInteractable(bool on);
     bool adRewarded_ = false;
     bool adPending_ = false;
+    bool askingForVideo_ = false;  // inside ShowRewardedAd: a callback now means no video was there
     bool claimed_ = false;
     int paid_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "frontend/TopSceneController.h"
 #include "progression/UICoin.h"
 #include "progression/UILose.h"
+#include "progression/UIButtonNoThanks.h"
 #include "progression/UIReward.h"
 #include "progression/UIWin.h"
 
@@ -115,6 +116,11 @@ TEST_F(WinPanel, UnfilledVideoReportsFalseAndPaysNothingExtra) {
     EXPECT_FALSE(Shown(win->buttonClaim));
     ASSERT_FALSE(Events("ad").empty());
     EXPECT_EQ(Events("ad").back()["result"], "not_ready");
+    engine::Transform* note = win->transform().Find("card/toast/toastText");
+    ASSERT_NE(note, nullptr) << "the tap says why nothing happened";
+    EXPECT_EQ(note->gameObject().GetComponent<engine::ui::Text>()->text, "No video right now");
+    Frames(180);
+    EXPECT_EQ(win->transform().Find("card/toast"), nullptr) << "and the note goes away by itself";
     Click(win->buttonNext);
     EXPECT_EQ(Data::CurrentCoin(), 170);
 }
@@ -158,8 +164,10 @@ TEST_F(LosePanel, ButtonSetFollowsReturnToFirstBattle) {
     EXPECT_TRUE(Shown(lose->buttonAds));
     EXPECT_TRUE(Shown(lose->buttonNext));
     EXPECT_FALSE(Shown(lose->buttonContinueMatch));
+    Data::PreviousSubLevel = 2;
     Click(lose->buttonNext);
     EXPECT_EQ(Data::CurrentSubLevel(), 0) << "claiming leaves the reset to the first battle";
+    EXPECT_EQ(Data::PreviousSubLevel, 0) << "and the bracket counts from there, so the next win is animated";
     EXPECT_TRUE(Events("coins_paid").empty()) << "an ordinary loss pays nothing";
 }
 
@@ -256,4 +264,20 @@ TEST_F(RewardPanel, PanelWithoutChestsIsNotCreatedAgainAndAgain) {
     EXPECT_EQ(Data::NumRewards(), 0);
     EXPECT_EQ(controller->lastStep, "next_league");
     EXPECT_FALSE(UIReward::uiReward);
+}
+
+TEST_F(RewardPanel, NoThanksTakesPressesOnlyOnceItCanBeSeen) {
+    Data::NumRewards(0);  // no key: the video offer and the decline show at once
+    UIReward* reward = Open();
+    ASSERT_TRUE(FramesUntil([&] { return Shown(reward->buttonNoThanks); }, 30));
+    auto* group = reward->buttonNoThanks->GetComponent<engine::ui::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    bool pressable = false;
+    for (int f = 0; f < 240 && !pressable; ++f) {
+        Frames(1);
+        pressable = group->interactable;
+        if (pressable) EXPECT_GE(group->alpha, UIButtonNoThanks::kPressableAlpha) << "frame " << f;
+        else EXPECT_LT(group->alpha, UIButtonNoThanks::kPressableAlpha + 1e-6f) << "frame " << f;
+    }
+    EXPECT_TRUE(pressable) << "it does become pressable";
 }
