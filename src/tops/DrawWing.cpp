@@ -12,6 +12,7 @@
 #include "tops/SpinnerGeneral.h"
 #include "tops/WingController.h"
 #include "tops/WingLayout.h"
+#include "tops/WingMesh.h"
 #include "tops/WingTemplates.h"
 
 using engine::GameObject;
@@ -188,6 +189,9 @@ void DrawWing::DrawWings(const WingStrokes& L) {
         RainbowMode(right);
         RainbowMode(left);
     }
+    // One draw call a wing instead of one a piece.
+    WingMesh::Rebuild(right);
+    WingMesh::Rebuild(left);
     if (auto* wc = GetComponent<WingController>()) wc->setWingData(left, right);
     isDrawComplete = true;
 }
@@ -218,4 +222,5 @@ void DrawWing::RainbowMode(GameObject* wing) {
         if (auto* mr = kids[j]->gameObject().GetComponent<engine::MeshRenderer>())
             mr->setMaterial(palette[static_cast<size_t>(((c % n) + n) % n)]);
     }
+    if (isDrawComplete) WingMesh::Rebuild(wing);  // a build merges once it has coloured both wings
 }

@@ -9,6 +9,7 @@
 #include "state/Data.h"
 #include "state/DataConfig.h"
 #include "tops/Turn.h"
+#include "tops/WingMesh.h"
 #include <algorithm>
 #include <glm/geometric.hpp>
 
@@ -110,6 +111,7 @@ void WingController::WingBreaks(int index, bool isWingLeft) {
     }
     list = std::move(kept);
     RebuildHulls(left);
+    WingMesh::Rebuild((left ? wingLeft_ : wingRight_).get());
 }
 
 void WingController::RebuildHulls(bool left) {

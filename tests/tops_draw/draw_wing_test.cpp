@@ -313,3 +313,28 @@ TEST_F(WingBreakTest, WingsCollideAsAFewHullsThatFollowBreaks) {
     EXPECT_EQ(wc->WingRightPointInfos.size(), 11u);
     EXPECT_EQ(wc->WingLeftPointInfos.size(), 20u) << "the other wing is untouched";
 }
+
+// A wing is one draw: its pieces' meshes merged into the wing's renderer, each piece in its own colour;
+// a break takes the broken pieces out of the merged mesh too.
+TEST_F(WingBreakTest, AWingDrawsAsOneMeshThatFollowsBreaks) {
+    Param("Quorvane_WingSphereDestroyCount", "1");
+    Build(0.44f);  // ten pieces
+    GameObject* wing = Wings(top)->wingRight.get();
+    auto* merged = wing->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(merged, nullptr);
+    EXPECT_TRUE(merged->enabled());
+    size_t pieceVertices = 0;
+    for (engine::Transform* piece : wing->transform().children()) {
+        auto* mr = piece->gameObject().GetComponent<engine::MeshRenderer>();
+        ASSERT_NE(mr, nullptr);
+        EXPECT_FALSE(mr->enabled()) << "pieces are not drawn one by one";
+        pieceVertices += mr->mesh->vertices.size();
+    }
+    ASSERT_EQ(merged->mesh->vertices.size(), pieceVertices);
+    const auto pieceMat = RightPiece(0)->GetComponent<engine::MeshRenderer>()->material();
+    EXPECT_EQ(merged->mesh->colors.front(), pieceMat->color) << "the piece's colour rides on its vertices";
+    EXPECT_EQ(merged->material()->color, glm::vec4(1.0f));
+
+    wc->WingBreaks(6, false);  // pieces 6..9 go
+    EXPECT_EQ(merged->mesh->vertices.size(), pieceVertices / 10 * 6);
+}
