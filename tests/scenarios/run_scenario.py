@@ -9,6 +9,7 @@ Expectations are comment lines starting with "#>" in the script itself:
   #> count NAME OP N [field=value]   how many such events (OP one of == != >= <= > <)
   #> dump FILE PATH OP VALUE         a value in a dump written by the script (PATH like data.CurrentLevel,
                                      tops.0.fallen, ui#defaultStartButton for "list contains")
+  #> same FILE PATH FILE2 PATH2      a value in one dump equals a value in another (the same bot twice)
   #> stderr TEXT                     the error output contains TEXT
 The run happens in a fresh temporary folder (its data folder is fresh too), with --seed 1 unless given;
 the folder is removed after a passing run and kept, with its name printed, after a failing one.
@@ -109,6 +110,17 @@ def main():
             want = literal(words[4]) if len(words) > 4 else True
             if not OPS[op](value, want):
                 failures.append(f"{c}: got {value!r}")
+        elif kind == "same":
+            try:
+                values = []
+                for name, path in ((words[1], words[2]), (words[3], words[4])):
+                    with open(os.path.join(work, name), encoding="utf-8") as f:
+                        values.append(lookup(json.load(f), path))
+            except (OSError, ValueError, KeyError, IndexError, TypeError) as ex:
+                failures.append(f"{c}: {ex!r}")
+                continue
+            if values[0] != values[1]:
+                failures.append(f"{c}: {values[0]!r} against {values[1]!r}")
         elif kind == "stderr":
             if c[len("stderr "):] not in proc.stderr:
                 failures.append(f"stderr lacks: {c[7:]}")
