@@ -1,5 +1,6 @@
 // Reading the hit-effect table and picking its entry by parameter.
 #include "tops/HitEffectData.h"
+#include "state/JsonFields.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Log.h"
 #include "state/DataConfig.h"
@@ -22,8 +23,11 @@ HitEffectData HitEffectData::Load() {
     if (!text) return d;
     try {
         const auto j = nlohmann::json::parse(*text);
-        for (const auto& h : j.at("hitEffects"))
-            d.hitEffects.push_back({h.value("effect", std::string()), h.value("threshold", 0)});
+        for (const auto& h : j.at("hitEffects")) {
+            int threshold = 0;
+            JsonNumber::ReadMember(h, "threshold", threshold, 0);  // 1e30 reads as the int range, not as UB
+            d.hitEffects.push_back({h.value("effect", std::string()), threshold});
+        }
     } catch (const std::exception& ex) {
         engine::LogError(std::string("hit-effect table is malformed: ") + ex.what());
         d.hitEffects.clear();
