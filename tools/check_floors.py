@@ -12,9 +12,9 @@ import sys
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([A-Za-z0-9_]+)/')
 
 
-def floors_of(spec):
+def floors_of(order):
     rank = {}
-    for i, floor in enumerate(f for f in re.split(r"[;,]", spec) if f):
+    for i, floor in enumerate(f for f in re.split(r"[;,]", order) if f):
         for folder in re.split(r"[+|]", floor):
             rank[folder] = i
     return rank
