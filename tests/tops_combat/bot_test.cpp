@@ -33,6 +33,15 @@ protected:
         for (engine::Collider* c : std::vector<engine::Collider*>{bot.bodyCollider})
             zones[zone]->GetComponent<EnemyPatternEntry>()->OnTriggerEnter(*c);
     }
+    // A pattern of one chasing step that loops for ever.
+    void ChaseForever() {
+        auto pattern = std::make_shared<EnemyPattern>();
+        pattern->isLoop = true;
+        pattern->enemyActions = {{T::GoToPlayer, 0}};
+        bot.bot->enemyPattern = pattern;
+        bot.bot->patternIndex = 0;
+        bot.bot->SetEnemyPattern();
+    }
     void AttackPause() {
         bot.bot->OnTriggerEnter(*player.bodyCollider);
         EXPECT_TRUE(bot.bot->delayAttack);
@@ -107,12 +116,7 @@ TEST_F(BotTest, ChaseStepsNeverStackSubscriptions) {
 TEST_F(BotTest, ALoopOfChasingAdvancesOneStepPerAttack) {
     // A pattern that only chases used to double its subscriptions with every attack.
     Battle("");
-    auto pattern = std::make_shared<EnemyPattern>();
-    pattern->isLoop = true;
-    pattern->enemyActions = {{T::GoToPlayer, 0}};
-    bot.bot->enemyPattern = pattern;
-    bot.bot->patternIndex = 0;
-    bot.bot->SetEnemyPattern();
+    ChaseForever();
     for (int i = 0; i < 30; ++i) AttackPause();
     EXPECT_EQ(bot.bot->onAttack.Count(), 1u);
     EXPECT_EQ(Target(), player.root);
@@ -120,12 +124,7 @@ TEST_F(BotTest, ALoopOfChasingAdvancesOneStepPerAttack) {
 
 TEST_F(BotTest, ManyTouchesMakeOnePauseAndOneAttack) {
     Battle("");
-    auto pattern = std::make_shared<EnemyPattern>();
-    pattern->isLoop = true;
-    pattern->enemyActions = {{T::GoToPlayer, 0}};
-    bot.bot->enemyPattern = pattern;
-    bot.bot->patternIndex = 0;
-    bot.bot->SetEnemyPattern();
+    ChaseForever();
     int attacks = 0;
     bot.bot->onAttack.Add([&] { ++attacks; });
     const size_t routinesBefore = engine::Routines::Count();
