@@ -36,18 +36,43 @@ void Rebuild(engine::GameObject* wing) {
     auto merged = engine::Mesh::Create();
     merged->name = wing->name;
     std::shared_ptr<engine::Material> first;
+    // Appended by hand: Mesh::Append re-measures the bounds each time, which a wing of many pieces
+    // turns into a cost per piece that grows with the wing.
+    std::vector<std::pair<engine::Transform*, engine::MeshRenderer*>> pieces;
+    size_t vertexTotal = 0, indexTotal = 0;
     for (engine::Transform* child : wing->transform().children()) {
         engine::GameObject& piece = child->gameObject();
         if (piece.destroyed()) continue;
         auto* mr = piece.GetComponent<engine::MeshRenderer>();
         if (!mr || !mr->mesh) continue;
+        pieces.emplace_back(child, mr);
+        vertexTotal += mr->mesh->vertices.size();
+        indexTotal += mr->mesh->triangles.size();
+    }
+    merged->vertices.reserve(vertexTotal);
+    merged->normals.reserve(vertexTotal);
+    merged->colors.reserve(vertexTotal);
+    merged->triangles.reserve(indexTotal);
+    for (auto [child, mr] : pieces) {
         if (mr->enabled()) mr->setEnabled(false);
         const std::shared_ptr<engine::Material> mat = mr->material();
         if (!first && mat) first = mat;
-        engine::Mesh coloured = *mr->mesh;
-        coloured.colors.assign(coloured.vertices.size(), mat ? mat->color : glm::vec4(1.0f));
-        merged->Append(coloured, LocalMatrix(*child));
+        const engine::Mesh& m = *mr->mesh;
+        const glm::mat4 t = LocalMatrix(*child);
+        const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(t)));
+        const int base = merged->vertexCount();
+        const glm::vec4 colour = mat ? mat->color : glm::vec4(1.0f);
+        for (size_t i = 0; i < m.vertices.size(); ++i) {
+            merged->vertices.push_back(glm::vec3(t * glm::vec4(m.vertices[i], 1.0f)));
+            merged->normals.push_back(i < m.normals.size() ? glm::normalize(n * m.normals[i]) : glm::vec3(0, 1, 0));
+            merged->colors.push_back(colour);
+            if (!m.uv.empty()) merged->uv.push_back(i < m.uv.size() ? m.uv[i] : glm::vec2(0.0f));
+        }
+        for (int idx : m.triangles) merged->triangles.push_back(idx + base);
     }
+    if (!merged->uv.empty() && merged->uv.size() != merged->vertices.size()) merged->uv.clear();
+    merged->RecalculateBounds();
+    merged->MarkDirty();
     auto* own = wing->GetComponent<engine::MeshRenderer>();
     if (merged->vertices.empty()) {
         if (own) own->setEnabled(false);
