@@ -233,6 +233,7 @@ int Run(const Options& o) {
     }
     engine::Physics::Install();
     engine::Renderer::Install(o.headless);
+    if (!o.headless) engine::Physics::InterpolateDrawnPoses();
     engine::Input::Install();
     engine::ui::UISystem::Install(o.headless);
     engine::Tweens::Install();

@@ -48,6 +48,7 @@ void Engine::RunFrame(float unscaledDt) {
         Time::inFixedTimeStep = false;
     }
     if (g_accumulator < 0.0) g_accumulator = 0.0;
+    Time::fixedStepFraction = step > 0.0 ? static_cast<float>(std::min(1.0, g_accumulator / step)) : 0.0f;
     Time::deltaTime = scaled;
 
     World::RunStarts();

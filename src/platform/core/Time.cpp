@@ -9,5 +9,6 @@ void Time::Reset() {
     fixedDeltaTime = 0.02f;
     frameCount = fixedStepCount = 0;
     inFixedTimeStep = false;
+    fixedStepFraction = 0.0f;
 }
 }  // namespace engine

@@ -17,6 +17,8 @@ struct Time {
     static inline std::int64_t frameCount = 0;
     static inline std::int64_t fixedStepCount = 0;
     static inline bool inFixedTimeStep = false;
+    // How far the frame has got from the last fixed step towards the next one (0..1).
+    static inline float fixedStepFraction = 0.0f;
 
     static void Reset();
 };

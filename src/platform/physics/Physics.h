@@ -45,6 +45,11 @@ public:
     static constexpr float kMaxSubstep = 1.0f / 240.0f;
 
     static btDiscreteDynamicsWorld* World();
+
+    // Drawn frames show bodies between their last two steps (by Time::fixedStepFraction), so 50 steps a
+    // second do not judder under 60 frames; the true pose is back before the next frame's logic runs.
+    // For windowed runs only: headless frames draw nothing and stay exactly as they were.
+    static void InterpolateDrawnPoses();
 };
 
 }  // namespace engine

@@ -117,6 +117,9 @@ public:
     static void CleanPairs(btCollisionObject* obj);
     static void CleanAllPairs();
 
+    // Drawn frames between steps.
+    static void DrawBetweenSteps();
+    static void RestoreStepPoses();
     // Substep hooks.
     static void PlaceAttachedTriggers();
     static void EnforceLimits();

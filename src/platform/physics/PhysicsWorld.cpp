@@ -1,6 +1,7 @@
 // The Bullet world behind Physics: installation, keeping bodies in step with the scene, stepping and queries.
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsInternal.h"
@@ -277,6 +278,7 @@ void PhysicsImpl::Prepare() {
         if (!rb->isKinematic_) b->setInterpolationWorldTransform(t);
         s->world->updateSingleAabb(b);
         rb->writtenVersion_ = v;
+        rb->poseHistory_ = false;  // a move by code: nothing to draw between
     }
     s->retiredShapes.clear();
 }
@@ -352,6 +354,7 @@ void PhysicsImpl::Rebuild(Rigidbody* rb) {
     rb->inWorld_ = true;
     rb->dirty_ = false;
     rb->writtenVersion_ = rb->hasTarget_ ? ~0ull : tr.version();
+    rb->poseHistory_ = false;
 }
 
 void PhysicsImpl::ApplyBodySettings(Rigidbody* rb) {
@@ -386,9 +389,53 @@ void PhysicsImpl::WriteBack() {
         btTransform t = rb->body_->getWorldTransform() *
                         btTransform(btQuaternion::getIdentity(), ToBt(-rb->com_));
         Transform& tr = rb->transform();
+        const bool continuous = rb->poseHistory_ && tr.version() == rb->writtenVersion_;
         tr.SetPositionAndRotation(ToGlm(t.getOrigin()), glm::normalize(ToGlm(t.getRotation())));
         rb->writtenVersion_ = tr.version();
+        rb->prevPos_ = continuous ? rb->currPos_ : tr.position();
+        rb->prevRot_ = continuous ? rb->currRot_ : tr.rotation();
+        rb->currPos_ = tr.position();
+        rb->currRot_ = tr.rotation();
+        rb->poseHistory_ = true;
     }
+}
+
+void PhysicsImpl::DrawBetweenSteps() {
+    PhysicsState* s = S();
+    if (!s) return;
+    const float k = Time::fixedStepFraction;
+    for (Rigidbody* rb : s->bodies) {
+        if (!rb->inWorld_ || rb->isKinematic_ || rb->sleeping_ || !rb->poseHistory_) continue;
+        Transform& tr = rb->transform();
+        if (tr.version() != rb->writtenVersion_) {  // moved by code since the step: show it where it is
+            rb->poseHistory_ = false;
+            continue;
+        }
+        tr.SetPositionAndRotation(glm::mix(rb->prevPos_, rb->currPos_, k), glm::slerp(rb->prevRot_, rb->currRot_, k));
+        rb->drawnBetween_ = true;
+    }
+}
+
+void PhysicsImpl::RestoreStepPoses() {
+    PhysicsState* s = S();
+    if (!s) return;
+    for (Rigidbody* rb : s->bodies) {
+        if (!rb->drawnBetween_) continue;
+        rb->drawnBetween_ = false;
+        Transform& tr = rb->transform();
+        tr.SetPositionAndRotation(rb->currPos_, rb->currRot_);
+        rb->writtenVersion_ = tr.version();  // our own restore, not a move by code
+    }
+}
+
+void Physics::InterpolateDrawnPoses() {
+    static bool hooked = false;
+    if (hooked) return;
+    hooked = true;
+    FrameHooks& h = Engine::Hooks();
+    // Before the renderer's own hook (installed after physics), and back before the next frame.
+    h.render.insert(h.render.begin(), [] { PhysicsImpl::DrawBetweenSteps(); });
+    h.endFrame.insert(h.endFrame.begin(), [] { PhysicsImpl::RestoreStepPoses(); });
 }
 
 void PhysicsImpl::PlaceAttachedTriggers() {

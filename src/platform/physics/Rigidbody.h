@@ -139,6 +139,11 @@ private:
     glm::vec3 targetPos_{0.0f};
     glm::quat targetRot_{1, 0, 0, 0};
     glm::vec3 stepStartVelocity_{0.0f};
+    // The poses of the last two steps, for drawing in between; history starts again after a move by code.
+    glm::vec3 prevPos_{0.0f}, currPos_{0.0f};
+    glm::quat prevRot_{1, 0, 0, 0}, currRot_{1, 0, 0, 0};
+    bool poseHistory_ = false;
+    bool drawnBetween_ = false;
 };
 
 }  // namespace engine
