@@ -205,7 +205,9 @@ void DrawWing::PlacePieces(GameObject* wing, const std::string& tmpl, const std:
         piece->transform().setLocalPosition(p);
         piece->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
         if (pieceScaleFactor) piece->transform().setLocalScale(piece->transform().localScale() * *pieceScaleFactor);
-        const auto& mat = currMat ? currMat : pointMaterial;
+        // The player's plain wing wears the stroke's own colour (what was drawn is what fights); bots wear
+        // their template's tint.
+        const auto& mat = currMat ? currMat : isPlayer ? WingTemplates::PointMaterial() : pointMaterial;
         if (mat)
             if (auto* mr = piece->GetComponent<engine::MeshRenderer>()) mr->setMaterial(mat);
     }
