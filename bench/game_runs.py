@@ -95,10 +95,10 @@ def richest_arena(binary, windowed):
     code, wall, evs = run(binary, script, args, windowed=windowed)
     start, end = first(evs, "battle_start"), first(evs, "run_end")
     if not start or not end:
-        return None, None
+        return None, None, None, []
     frames = end["frames"] - start["frame"]
     # The wall time includes start-up and the menu; measure the menu part alone and take it off.
-    return wall, frames, start
+    return wall, frames, start, evs
 
 
 def main():
@@ -127,12 +127,16 @@ def main():
         rows.append(f"| process start to first interactive frame of the top scene, windowed | {fi['ms']:.0f} ms |")
     for windowed in (False, True):
         w0, f0, _ = frame_cost(binary, windowed)
-        wall, frames, start = richest_arena(binary, windowed)
+        wall, frames, start, evs_rich = richest_arena(binary, windowed)
         if wall:
             per_menu = w0 / f0
             per = max(0.0, wall - per_menu * start["frame"]) / max(1, frames)
             where = "windowed 540x960 offscreen EGL (software GL here)" if windowed else "headless"
             rows.append(f"| battle frame in the richest arena ({start['arena']}), {where} | {1e3 * per:.2f} ms |")
+            scene = (first(evs_rich, "run_end") or {}).get("sceneFrameMs") if windowed else None
+            if scene:
+                rows.append(f"| battle frames in the richest arena, windowed, each frame finished | median {scene['p50']:.1f} ms, "
+                            f"p90 {scene['p90']:.1f} ms, worst {scene['max']:.1f} ms over {scene['frames']} frames |")
     print("\n".join(rows))
 
 

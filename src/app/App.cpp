@@ -25,6 +25,7 @@
 #include "state/Data.h"
 #include "state/DataConfig.h"
 #include <SDL.h>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -61,6 +62,15 @@ fs::path ResolveAssets(const Options& o) {
 
 void ForwardEvent(std::string_view name, const nlohmann::json&, void* user) {
     static_cast<Automation*>(user)->OnEvent(std::string(name));
+}
+
+// Median, 90th percentile and worst of the frames from `first` on (ms of wall time each).
+nlohmann::json FrameFigures(const std::vector<float>& ms, size_t first) {
+    if (first >= ms.size()) return nlohmann::json::object();
+    std::vector<float> v(ms.begin() + static_cast<std::ptrdiff_t>(first), ms.end());
+    std::sort(v.begin(), v.end());
+    auto at = [&](double q) { return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))]; };
+    return {{"frames", v.size()}, {"p50", at(0.5)}, {"p90", at(0.9)}, {"max", v.back()}};
 }
 
 AutomationHost MakeHost(bool headless) {
@@ -257,6 +267,10 @@ int Run(const Options& o) {
     g_signal = 0;
     auto oldInt = std::signal(SIGINT, OnSignal);
     auto oldTerm = std::signal(SIGTERM, OnSignal);
+    // Wall time of each frame, for the run's figures: all frames, and those since the last scene load.
+    std::vector<float> frameMs;
+    size_t sceneFirstFrame = 0;
+    std::int64_t seenLoads = engine::SceneManager::LoadCount();
     while (!quit && !engine::Engine::quitRequested && !g_signal) {
         if (!reportedInteractive && engine::SceneManager::ActiveSceneName() == "TopScene") {
             // The menu has drawn a frame and takes input: what a player perceives as "started".
@@ -281,7 +295,13 @@ int Run(const Options& o) {
             dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
             last = now;
         }
+        const auto frameStart = std::chrono::steady_clock::now();
         engine::Engine::RunFrame(dt);
+        frameMs.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - frameStart).count());
+        if (engine::SceneManager::LoadCount() != seenLoads) {
+            seenLoads = engine::SceneManager::LoadCount();
+            sceneFirstFrame = frameMs.size();
+        }
     }
     std::signal(SIGINT, oldInt);
     std::signal(SIGTERM, oldTerm);
@@ -290,7 +310,9 @@ int Run(const Options& o) {
         exitCode = 128 + sig;
         engine::EventLog::Emit("run_end", {{"frames", engine::Time::frameCount}, {"signal", sig == SIGINT ? "SIGINT" : "SIGTERM"}});
     } else if (exitCode == 0) {
-        engine::EventLog::Emit("run_end", {{"frames", engine::Time::frameCount}});
+        engine::EventLog::Emit("run_end", {{"frames", engine::Time::frameCount},
+                                           {"frameMs", FrameFigures(frameMs, 0)},
+                                           {"sceneFrameMs", FrameFigures(frameMs, sceneFirstFrame)}});
     }
     engine::Engine::Reset();
     engine::ui::UISystem::Shutdown();
