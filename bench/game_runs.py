@@ -66,8 +66,14 @@ def throughput(binary, league, sub, label):
     game = end["t"] - start["t"]
     run_end = first(evs, "run_end")
     frames = run_end["frames"] if run_end else end["frame"]
-    return (f"| {label}: battle game seconds per wall second | {game / wall:,.0f}x "
-            f"({game:.1f} s of game in {wall:.2f} s, {1e6 * wall / max(1, frames):.0f} us per frame, {start['bots']} bot(s)) |")
+    row = (f"| {label}: battle game seconds per wall second, whole run | {game / wall:,.0f}x "
+           f"({game:.1f} s of game in {wall:.2f} s with start-up and menu, {1e6 * wall / max(1, frames):.0f} us per frame, "
+           f"{start['bots']} bot(s)) |")
+    scene = (run_end or {}).get("sceneFrameMs")
+    if scene and scene.get("total"):
+        row += (f"\n| {label}: battle frames alone (the battle scene's frame wall times) | {game / (scene['total'] / 1e3):,.0f}x "
+                f"(median frame {1e3 * scene['p50']:.0f} us, p90 {1e3 * scene['p90']:.0f} us over {scene['frames']} frames) |")
+    return row
 
 
 def one_battle(binary, seed):

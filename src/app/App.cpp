@@ -64,13 +64,15 @@ void ForwardEvent(std::string_view name, const nlohmann::json&, void* user) {
     static_cast<Automation*>(user)->OnEvent(std::string(name));
 }
 
-// Median, 90th percentile and worst of the frames from `first` on (ms of wall time each).
+// Median, 90th percentile, worst and sum of the frames from `first` on (ms of wall time each).
 nlohmann::json FrameFigures(const std::vector<float>& ms, size_t first) {
     if (first >= ms.size()) return nlohmann::json::object();
     std::vector<float> v(ms.begin() + static_cast<std::ptrdiff_t>(first), ms.end());
     std::sort(v.begin(), v.end());
     auto at = [&](double q) { return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))]; };
-    return {{"frames", v.size()}, {"p50", at(0.5)}, {"p90", at(0.9)}, {"max", v.back()}};
+    double total = 0.0;
+    for (float f : v) total += f;
+    return {{"frames", v.size()}, {"p50", at(0.5)}, {"p90", at(0.9)}, {"max", v.back()}, {"total", total}};
 }
 
 AutomationHost MakeHost(bool headless) {
