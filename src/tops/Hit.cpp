@@ -15,7 +15,7 @@
 #include "tops/HitEffectData.h"
 #include "tops/HitRules.h"
 #include "tops/PlayerMovement.h"
-#include "tops/SpecialBladeHooks.h"
+#include "tops/BladeFeature.h"
 #include "tops/SpinnerGeneral.h"
 #include "tops/WingController.h"
 #include <glm/geometric.hpp>

@@ -7,7 +7,7 @@
 #include "state/DataConfig.h"
 #include "state/PlayerTopLevels.h"
 #include "tops/BattleHost.h"
-#include "tops/SpecialBladeHooks.h"
+#include "tops/BladeFeature.h"
 #include "common/SkinSelection.h"
 #include "platform/core/Services.h"
 #include "tops/BotMovement.h"

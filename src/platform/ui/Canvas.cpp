@@ -1,5 +1,6 @@
 // Canvas scaling from the viewport size and the combined effect of nested canvas groups.
 #include "platform/ui/Canvas.h"
+#include "platform/render/Registry.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
@@ -43,16 +44,10 @@ bool Canvas::RootPlacement(Placement& out) const {
     return true;
 }
 
-namespace {
-std::vector<Canvas*>& LiveCanvases() {
-    static std::vector<Canvas*> live;
-    return live;
-}
-}  // namespace
-
-const std::vector<Canvas*>& Canvas::Live() { return LiveCanvases(); }
-void Canvas::OnEnable() { LiveCanvases().push_back(this); }
-void Canvas::OnDisable() { std::erase(LiveCanvases(), this); }
+// Listed while enabled and active, not from creation: a layout wants the canvases it can show.
+const std::vector<Canvas*>& Canvas::Live() { return Registry<Canvas>::All(); }
+void Canvas::OnEnable() { Registry<Canvas>::Add(this); }
+void Canvas::OnDisable() { Registry<Canvas>::Remove(this); }
 
 Canvas* Canvas::RootOf(const GameObject& go) {
     Canvas* root = nullptr;

@@ -1,5 +1,6 @@
 // Scroll view dragging, inertia and the clamp that keeps the content covering the view.
 #include "platform/ui/ScrollRect.h"
+#include "platform/render/Registry.h"
 #include "platform/core/Time.h"
 #include <cmath>
 
@@ -13,18 +14,12 @@ glm::vec2 ScrollRect::ContentUnitsPerPixel() const {
     return {s.x != 0.0f ? 1.0f / s.x : 0.0f, s.y != 0.0f ? 1.0f / s.y : 0.0f};
 }
 
-namespace {
-std::vector<ScrollRect*>& LiveViews() {
-    static std::vector<ScrollRect*> live;
-    return live;
-}
-}  // namespace
-
-const std::vector<ScrollRect*>& ScrollRect::Live() { return LiveViews(); }
-void ScrollRect::OnEnable() { LiveViews().push_back(this); }
+// Listed while enabled and active, like the canvases.
+const std::vector<ScrollRect*>& ScrollRect::Live() { return Registry<ScrollRect>::All(); }
+void ScrollRect::OnEnable() { Registry<ScrollRect>::Add(this); }
 void ScrollRect::OnDisable() {
     Selectable::OnDisable();
-    std::erase(LiveViews(), this);
+    Registry<ScrollRect>::Remove(this);
 }
 
 void ScrollRect::OnPointerDown(const PointerEvent& e) {
