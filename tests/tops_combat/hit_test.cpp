@@ -1,5 +1,5 @@
 // Collisions and hits: rate limits while grinding, the live-battle gate, knock-back and unsticking.
-#include "tops/SpecialBladeHooks.h"
+#include "tops/BladeFeature.h"
 #include "TopsFixture.h"
 #include "platform/physics/Collision.h"
 #include <glm/geometric.hpp>
