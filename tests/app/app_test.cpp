@@ -1,5 +1,6 @@
 // The command line and script runner: bad input gives exit 2 with a message, steps run frame by frame.
 #include "platform/core/Services.h"
+#include "../support/RunProcess.h"
 #include "app/App.h"
 #include "app/Automation.h"
 #include "platform/content/Resources.h"
@@ -16,17 +17,9 @@
 
 namespace {
 
-struct RunResult { int code; std::string output; };
+using testsupport::RunResult;
 
-RunResult RunBinary(const std::string& args) {
-    std::string cmd = std::string(QV_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 512> buf{};
-    while (p && fgets(buf.data(), buf.size(), p)) out += buf.data();
-    int status = p ? pclose(p) : -1;
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+RunResult RunBinary(const std::string& args) { return testsupport::RunProcess(std::string(QV_BINARY) + " " + args); }
 
 }  // namespace
 

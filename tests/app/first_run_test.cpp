@@ -1,5 +1,6 @@
 // What a newcomer meets first: the help, refusals that leave no save behind, no display, Ctrl-C, Esc.
 #include "app/CommandLine.h"
+#include "../support/RunProcess.h"
 #include "app/DesktopKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -42,19 +43,10 @@ private:
     fs::path path_;
 };
 
-struct RunResult {
-    int code;
-    std::string output;
-};
+using testsupport::RunResult;
 
 RunResult RunGame(const std::string& env, const std::string& args) {
-    std::string cmd = env + " " + std::string(QV_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 512> buf{};
-    while (p && fgets(buf.data(), buf.size(), p)) out += buf.data();
-    int status = p ? pclose(p) : -1;
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return testsupport::RunProcess(env + " " + std::string(QV_BINARY) + " " + args);
 }
 
 std::vector<nlohmann::json> ReadEvents(const fs::path& file) {

@@ -1,6 +1,7 @@
 // Runs the game binary headless on a script and reads back what it wrote: output, events, dumps.
 #pragma once
 #include "../store/DiskFaults.h"
+#include "../support/RunProcess.h"
 #include <array>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -13,10 +14,7 @@ namespace rungame {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int code;
-    std::string output;
-};
+using testsupport::RunResult;
 
 inline std::string Quote(const std::string& s) {
     std::string out = "'";
@@ -25,13 +23,7 @@ inline std::string Quote(const std::string& s) {
 }
 
 inline RunResult RunBinary(const std::string& args) {
-    std::string cmd = std::string(QV_BINARY) + " --headless --seed 1 " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 512> buf{};
-    while (p && fgets(buf.data(), buf.size(), p)) out += buf.data();
-    int status = p ? pclose(p) : -1;
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), out};
+    return testsupport::RunProcess(std::string(QV_BINARY) + " --headless --seed 1 " + args);
 }
 
 inline fs::path WriteFile(const fs::path& file, const std::string& text) {
