@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <set>
 #include <sys/wait.h>
@@ -139,63 +140,93 @@ TEST(KeyValueStore, TruncatedDatabaseDoesNotStopStartUp) {
     EXPECT_EQ(KeyValueStore::GetInt("after"), 3);
 }
 
-// A writer killed at a random moment must not lose any write it reported as done.
-TEST(KeyValueStore, KilledWriterKeepsEveryCompletedWrite) {
-    std::mt19937 rng(1234);
-    for (int round = 0; round < 4; ++round) {
-        TempDir dir;
-        KeyValueStore::Close();
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            engine::SetLogQuiet(true);
-            KeyValueStore::Open(dir.path);
-            for (int i = 0;; ++i) {
-                KeyValueStore::SetInt("k" + std::to_string(i), i);
-                KeyValueStore::SetString("t" + std::to_string(i), std::string(static_cast<size_t>(i % 97), 'v'));
-                std::string line = std::to_string(i) + "\n";
-                if (write(fds[1], line.data(), line.size()) < 0) _exit(1);
-            }
+// Runs write(i) for i = 0, 1, ... in a child killed after a random number of them, then reopens the
+// store and hands check() the set of i the child reported done.
+void KillWriterAtRandom(int round, std::mt19937& rng, const std::function<void(int)>& write,
+                        const std::function<void(const std::set<int>&)>& check) {
+    TempDir dir;
+    KeyValueStore::Close();
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fds[0]);
+        engine::SetLogQuiet(true);
+        KeyValueStore::Open(dir.path);
+        for (int i = 0;; ++i) {
+            write(i);
+            std::string line = std::to_string(i) + "\n";
+            if (::write(fds[1], line.data(), line.size()) < 0) _exit(1);
         }
-        close(fds[1]);
-        const int killAfter = std::uniform_int_distribution<int>(5, 60)(rng);
-        std::set<int> completed;
-        std::string pending;
-        char buf[256];
-        while (static_cast<int>(completed.size()) < killAfter) {
-            ssize_t n = read(fds[0], buf, sizeof buf);
-            if (n <= 0) break;
-            pending.append(buf, static_cast<size_t>(n));
-            size_t nl;
-            while ((nl = pending.find('\n')) != std::string::npos) {
-                completed.insert(std::stoi(pending.substr(0, nl)));
-                pending.erase(0, nl + 1);
-            }
-        }
-        kill(pid, SIGKILL);
-        // Whatever the child finished between our last read and the kill is also reported in the pipe.
-        int status = 0;
-        waitpid(pid, &status, 0);
-        while (true) {
-            ssize_t n = read(fds[0], buf, sizeof buf);
-            if (n <= 0) break;
-            pending.append(buf, static_cast<size_t>(n));
-        }
+    }
+    close(fds[1]);
+    const int killAfter = std::uniform_int_distribution<int>(5, 60)(rng);
+    std::set<int> completed;
+    std::string pending;
+    char buf[256];
+    auto take = [&] {
         size_t nl;
         while ((nl = pending.find('\n')) != std::string::npos) {
             completed.insert(std::stoi(pending.substr(0, nl)));
             pending.erase(0, nl + 1);
         }
-        close(fds[0]);
-
-        ASSERT_TRUE(KeyValueStore::Open(dir.path));
-        ASSERT_FALSE(completed.empty());
-        for (int i : completed) {
-            ASSERT_EQ(KeyValueStore::GetInt("k" + std::to_string(i), -1), i) << "round " << round;
-            ASSERT_EQ(KeyValueStore::GetString("t" + std::to_string(i), "?"), std::string(static_cast<size_t>(i % 97), 'v'));
-        }
+    };
+    while (static_cast<int>(completed.size()) < killAfter) {
+        ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n <= 0) break;
+        pending.append(buf, static_cast<size_t>(n));
+        take();
     }
+    kill(pid, SIGKILL);
+    // Whatever the child finished between our last read and the kill is also reported in the pipe.
+    int status = 0;
+    waitpid(pid, &status, 0);
+    while (true) {
+        ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n <= 0) break;
+        pending.append(buf, static_cast<size_t>(n));
+    }
+    take();
+    close(fds[0]);
+    ASSERT_TRUE(KeyValueStore::Open(dir.path));
+    ASSERT_FALSE(completed.empty()) << "round " << round;
+    check(completed);
+}
+
+// A writer killed at a random moment must not lose any write it reported as done.
+TEST(KeyValueStore, KilledWriterKeepsEveryCompletedWrite) {
+    std::mt19937 rng(1234);
+    for (int round = 0; round < 4; ++round)
+        KillWriterAtRandom(round, rng,
+            [](int i) {
+                KeyValueStore::SetInt("k" + std::to_string(i), i);
+                KeyValueStore::SetString("t" + std::to_string(i), std::string(static_cast<size_t>(i % 97), 'v'));
+            },
+            [round](const std::set<int>& completed) {
+                for (int i : completed) {
+                    ASSERT_EQ(KeyValueStore::GetInt("k" + std::to_string(i), -1), i) << "round " << round;
+                    ASSERT_EQ(KeyValueStore::GetString("t" + std::to_string(i), "?"), std::string(static_cast<size_t>(i % 97), 'v'));
+                }
+            });
+}
+
+// A purchase killed half-way keeps both halves or neither: the coins always match what was bought.
+TEST(KeyValueStore, KilledPurchaseNeverPaysWithoutGranting) {
+    std::mt19937 rng(99);
+    constexpr int kStart = 1000000, kPrice = 1300;
+    for (int round = 0; round < 4; ++round)
+        KillWriterAtRandom(round, rng,
+            [](int i) {
+                KeyValueStore::Transaction purchase;
+                KeyValueStore::SetInt("CurrentCoin", kStart - (i + 1) * kPrice);
+                KeyValueStore::Save();  // a setter's own flush must not end the purchase early
+                KeyValueStore::SetString("owned" + std::to_string(i), "skin");
+            },
+            [round](const std::set<int>& completed) {
+                int owned = 0;
+                while (KeyValueStore::HasKey("owned" + std::to_string(owned))) ++owned;
+                EXPECT_GE(owned, *completed.rbegin() + 1) << "round " << round;
+                EXPECT_EQ(KeyValueStore::GetInt("CurrentCoin", kStart), kStart - owned * kPrice) << "round " << round;
+            });
 }

@@ -50,6 +50,7 @@ Db g_db;
 // Writes the disk refused, by key (nullopt: deleted), kept so reads agree with what the game wrote
 // and so the next write that succeeds carries them along.
 std::map<std::string, std::optional<Entry>> g_unsaved;
+int g_transactionDepth = 0;  // open KeyValueStore::Transaction scopes; writes wait for the outermost
 bool g_unsavedDeleteAll = false;
 bool g_toldPlayer = false;
 // Keys whose row had to be mended on reading, so the log says so once a run, not every frame.
@@ -449,6 +450,7 @@ void TryWritableAgain() {
 // Writes everything not yet on disk in one transaction. `what` names the write for the log.
 bool Flush(const std::string& what) {
     EnsureOpen();
+    if (g_transactionDepth > 0) return true;  // the transaction's end writes it with the rest
     if (g_unsaved.empty() && !g_unsavedDeleteAll) return true;
     TryWritableAgain();
     sqlite3* h = g_db.handle;
@@ -636,6 +638,20 @@ bool KeyValueStore::DeleteAll() {
 }
 
 bool KeyValueStore::Save() { return Flush("the unsaved writes"); }
+
+KeyValueStore::Transaction::Transaction() {
+    EnsureOpen();
+    ++g_transactionDepth;
+}
+
+KeyValueStore::Transaction::~Transaction() { Commit(); }
+
+bool KeyValueStore::Transaction::Commit() {
+    if (!open_) return true;
+    open_ = false;
+    if (--g_transactionDepth > 0) return true;
+    return Flush("a transaction");
+}
 
 size_t KeyValueStore::UnsavedCount() { return g_unsaved.size() + (g_unsavedDeleteAll ? 1 : 0); }
 

@@ -66,6 +66,22 @@ public:
     static bool DeleteAll();
     // Tries again to write what the disk refused; true when nothing is left unsaved.
     static bool Save();
+
+    // Writes that belong together (a price paid and the thing bought) reach the disk in one SQLite
+    // transaction: while a Transaction lives, writes and saves read back at once but wait, and the
+    // outermost one's end (or Commit) writes them all or, on a kill, none. Nested ones join the outer.
+    class Transaction {
+    public:
+        Transaction();
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        // Ends the transaction early; true when its writes are on disk (always true when nested).
+        bool Commit();
+
+    private:
+        bool open_ = true;
+    };
     // Number of writes that read back but are not on disk yet.
     static size_t UnsavedCount();
 
