@@ -1,6 +1,7 @@
 // Builds the dump: scene, time, progress store facade, raw store, tops and shown UI.
 #include "app/Dump.h"
 #include "battle/BattleDump.h"
+#include "common/StoreUtil.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -52,6 +53,7 @@ nlohmann::json MakeDump() {
     d["timeScale"] = engine::Time::timeScale;
     d["data"] = Data::DumpJson();
     d["store"] = StoreJson();
+    d["skins"] = StoreUtil::DumpJson();
     d["tops"] = TopsJson();
     d["ui"] = engine::ui::UISystem::ShownElementNames();
     d["battle"] = BattleDumpJson();

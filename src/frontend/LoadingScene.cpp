@@ -1,6 +1,7 @@
 // The start-up scene: creates the surviving services and opens the top scene.
 #include "frontend/Scenes.h"
 #include "common/GamePlayModeController.h"
+#include "common/ItemManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
@@ -16,6 +17,7 @@ public:
     void Start() override {
         ThirdPartySDK::Create();
         GamePlayModeController::Ensure();
+        ItemManager::Ensure();  // after the facade: old skin records move with the visible catalogue
         op_ = engine::SceneManager::LoadSceneAsync("TopScene");
         if (op_) op_->allowSceneActivation = true;
     }
