@@ -1,5 +1,6 @@
 // The application: command line, window or headless loop, subsystem set-up and the automation runner.
 #include "app/App.h"
+#include "app/ClockSetting.h"
 #include "app/Automation.h"
 #include "app/DesktopKeys.h"
 #include "app/Dump.h"
@@ -112,6 +113,7 @@ AutomationHost MakeHost(bool headless) {
     };
     h.set = [](const std::string& k, const std::string& v, std::string& error) { return Data::SetByName(k, v, error); };
     h.ads = [](const std::string& mode, std::string& error) { return engine::Ads::SetFillFromText(mode, error); };
+    h.clock = [](const std::string& when, std::string& error) { return SetClock(when, error); };
     h.screenWidth = [] { return engine::Screen::width; };
     h.screenHeight = [] { return engine::Screen::height; };
     return h;
@@ -201,6 +203,7 @@ int Run(const Options& o) {
     engine::Log("seed " + std::to_string(seed));
 
     if (std::string err; !CheckParams(o, err)) return fail2(err);
+    if (std::string err; !o.clock.empty() && !SetClock(o.clock, err)) return fail2("--clock: " + err);
 
     engine::Screen::headless = o.headless;
     if (!o.headless) {

@@ -22,6 +22,8 @@ struct AutomationHost {
     std::function<bool(const std::string& name, const std::string& value, std::string& error)> set;
     // Whether adverts fill: fill, nofill or fail.
     std::function<bool(const std::string& mode, std::string& error)> ads;
+    // Moves the game's date and time: a shift (+25h) or a local time (2026-12-24T09:00:00).
+    std::function<bool(const std::string& when, std::string& error)> clock;
     std::function<int()> screenWidth;
     std::function<int()> screenHeight;
 };

@@ -45,6 +45,8 @@ std::string HelpText() {
            "  --events FILE|-      write the event log, one JSON object a line, to FILE or stdout (default: none)\n"
            "  --param KEY=VALUE    a tunable parameter's local value for this run (turns the local mode on);\n"
            "                       may be repeated\n"
+           "  --clock WHEN         the game's local date and time: YYYY-MM-DD HH:MM:SS, or a shift from\n"
+           "                       the device's clock (+25h, -30m, +2d); it runs on from there\n"
            "\n"
            "Not active yet (accepted so existing command lines keep working; they change nothing):\n"
            "  --remote-config URL  remote configuration is not fetched; parameters keep their defaults\n"
@@ -164,6 +166,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             auto eq = v.find('=');
             if (eq == std::string::npos || eq == 0) return fail("--param needs KEY=VALUE, got '" + v + "'");
             o.params.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        } else if (a == "--clock") {
+            if (!value(o.clock)) return fail("--clock needs YYYY-MM-DD HH:MM:SS or a shift like +25h");
         } else if (a == "--language") {
             if (!value(o.language)) return fail("--language needs en, ja, zh-Hans or zh-Hant");
             if (o.language != "en" && o.language != "ja" && o.language != "zh-Hans" && o.language != "zh-Hant")

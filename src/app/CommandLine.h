@@ -18,6 +18,7 @@ struct Options {
     std::string eventsFile;
     bool autoplay = false;
     std::vector<std::pair<std::string, std::string>> params;
+    std::string clock;  // empty: the device's clock; else as the script's clock command
     // Parsed and kept so existing scripts and launchers still run, but nothing reads them yet:
     // the usage text says so rather than promise what they would do.
     std::string remoteConfigUrl;

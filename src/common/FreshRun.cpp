@@ -2,6 +2,7 @@
 #include "common/FreshRun.h"
 #include "common/RunSettings.h"
 #include "platform/content/Resources.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
@@ -17,6 +18,7 @@ void FreshRun(const std::string& assetsRoot, unsigned seed) {
     engine::Engine::Reset();
     engine::SceneManager::Reset();
     engine::Time::timeScale = 1.0f;
+    engine::DateTime::Reset();
     engine::Resources::SetRoot(assetsRoot);
     engine::Random::InitState(seed);
     engine::KeyValueStore::OpenInMemory();

@@ -5,6 +5,7 @@
 #include "state/Config.h"
 #include "state/DataConfig.h"
 #include "state/DateTimeText.h"
+#include "platform/core/DateTime.h"
 #include "state/TextParse.h"
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
@@ -236,7 +237,7 @@ bool Data::IsFreePlayIntervalHoursPassed() {
         engine::Log("store: EndlessModeLastPlayTimeStamp '" + stamp + "' is unreadable; treating it as long ago");
         return true;
     }
-    double elapsed = std::chrono::duration<double, std::ratio<3600>>(DateTimeText::Clock::now() - *last).count();
+    double elapsed = std::chrono::duration<double, std::ratio<3600>>(engine::DateTime::Now() - *last).count();
     return elapsed >= hours;
 }
 

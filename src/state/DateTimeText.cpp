@@ -1,5 +1,6 @@
 // Local date-time text: strftime out, strptime back in.
 #include "state/DateTimeText.h"
+#include "platform/core/DateTime.h"
 #include <ctime>
 
 namespace DateTimeText {
@@ -32,6 +33,6 @@ std::optional<Clock::time_point> Parse(const std::string& text) {
     return Clock::from_time_t(tt);
 }
 
-std::string Now() { return Format(Clock::now()); }
+std::string Now() { return Format(engine::DateTime::Now()); }
 
 }  // namespace DateTimeText

@@ -1,11 +1,12 @@
 // Member lists of the records and their text form; missing members keep the constructor's values.
 #include "state/Records.h"
 #include "state/DateTimeText.h"
+#include "platform/core/DateTime.h"
 #include "state/JsonFields.h"
 #include "platform/core/Log.h"
 
 DailyMissionScore::DailyMissionScore()
-    : LimitDateTime(DateTimeText::Format(DateTimeText::Clock::now() + std::chrono::hours(24))) {}
+    : LimitDateTime(DateTimeText::Format(engine::DateTime::Now() + std::chrono::hours(24))) {}
 
 QV_JSON_RECORD(StageScore::StageDetailScore, league, battle, playCount)
 QV_JSON_RECORD(StageScore, stageScores)

@@ -1,4 +1,4 @@
-// The game binary on scripts that never end, are too large or are folders, and on seeds out of range.
+// The game binary on scripts that never end, are too large or are folders, on seeds out of range and unreadable clocks.
 #include "RunGame.h"
 #include <gtest/gtest.h>
 
@@ -21,6 +21,8 @@ TEST(FaultsCommandLine, EndlessOrWrongScriptsAndOutOfRangeSeedsAreRefused) {
         {"--seed 99999999999999999999999 --script " + Quote(quit.string()), "--seed"},
         {"--seed +5 --script " + Quote(quit.string()), "--seed"},
         {"--seed ' 5' --script " + Quote(quit.string()), "--seed"},
+        {"--clock tomorrow --script " + Quote(quit.string()), "--clock"},
+        {"--clock +1.5h --script " + Quote(quit.string()), "--clock"},
     };
     for (const auto& [args, text] : cases) {
         SCOPED_TRACE(args);
