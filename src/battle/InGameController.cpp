@@ -24,7 +24,9 @@
 #include "platform/tween/Tween.h"
 #include "services/ThirdPartySDK.h"
 #include "state/Config.h"
+#include "common/GamePlayModeController.h"
 #include "state/Data.h"
+#include "state/MissionCounters.h"
 #include "state/DataConfig.h"
 #include "common/SkinSelection.h"
 #include "tops/BotMovement.h"
@@ -220,7 +222,6 @@ void InGameController::Ready_NormalMode() {
         const SkinSelection* skins = Services::Find<SkinSelection>();
         StartRoutine(LevelStartAnalytics(currentLevel_, currentSubLevel_, skins ? skins->SelectedTopId() : std::string()));
     }
-    dailyMissionScore_ = Data::DailyMissionScore();
     engine::EventLog::Emit("battle_start", {{"league", currentLevel_}, {"battle", currentSubLevel_},
                                             {"bots", spinnerBots_.size()}, {"arena", subLevelData_ ? subLevelData_->stage : std::string()},
                                             {"botLevel", Data::CurrentBotLevel()}, {"wingLevel", Data::CurrentWingLevel()}});
@@ -359,11 +360,7 @@ void InGameController::Decide(BattlePhase outcome) {
     if (player_)
         if (auto* pm = player_->GetComponent<PlayerMovement>()) pm->speed = 0.0f;
     for (BotMovement* b : SpinnerBots()) b->SetTarget(nullptr, true);
-    if (win) {
-        dailyMissionScore_.WinBattleCount += 1;
-        if (playTime_ < dailyMissionScore_.BestTime) dailyMissionScore_.BestTime = playTime_;
-    }
-    Data::DailyMissionScore(dailyMissionScore_);
+    if (win && GamePlayModeController::Current() != GamePlayMode::ENDLESS) MissionCounters::CountWin(playTime_);
 }
 
 void InGameController::RecordResult(bool win) {
@@ -376,7 +373,7 @@ void InGameController::RecordResult(bool win) {
         if (auto* sdk = Services::Find<ThirdPartySDK>())
             sdk->AnalyticsChallengeEnd(Data::CurrentChallengeLevel,
                                        levelTable ? levelTable->GetChallengePlayCount(Data::CurrentChallengeLevel) : 0, win);
-        dailyMissionScore_.TryChallengeCount += 1;
+        MissionCounters::CountChallengeTry();
         return;
     }
     SaveStageResult();

@@ -126,7 +126,6 @@ private:
 
     BattlePhase phase_ = BattlePhase::Setup;
     GamePlayMode gamePlayMode_ = GamePlayMode::NORMAL;
-    ::DailyMissionScore dailyMissionScore_;
     std::vector<engine::Ref<BotMovement>> spinnerBots_;
     std::vector<engine::Ref<SparkEffectController>> sparkEffects_;
     engine::Ref<MapController> stage_;

@@ -3,6 +3,7 @@
 #include "platform/core/SceneManager.h"
 #include "state/Config.h"
 #include "state/Data.h"
+#include "state/MissionCounters.h"
 #include "state/DataConfig.h"
 
 namespace {
@@ -45,9 +46,7 @@ void LevelController::NextSubLevel(bool loadScene) {
         Data::MaxNumRewards(Quorvane::Config::maxNumReward);
         Data::CanCheckShowVipChallenger = true;
         Data::CanCheckShowBonusStage = true;
-        ::DailyMissionScore& missions = Data::DailyMissionScore();
-        missions.ClearLeagueCount += 1;
-        Data::DailyMissionScore(missions);
+        MissionCounters::CountLeagueClear();
     }
     Data::CurrentSubLevel(Data::CurrentSubLevel() + 1);
     Data::IsNewGame(true);

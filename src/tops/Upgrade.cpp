@@ -4,6 +4,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "state/CsvUtil.h"
 #include "state/Data.h"
+#include "state/MissionCounters.h"
 #include "state/DataConfig.h"
 #include "state/PlayerTopLevels.h"
 #include "tops/BattleHost.h"
@@ -179,9 +180,7 @@ void Upgrade::SpecialAttack(bool Activate) {
         InitSpeedLevel *= 2;
         InitPowerLevel *= 2;
         UpgradeValue = 2;
-        ::DailyMissionScore& score = Data::DailyMissionScore();
-        score.UseSpecialAttackCount += 1;
-        Data::DailyMissionScore(score);
+        MissionCounters::CountSpecialAttack();
     } else {
         InitSpeedLevel /= 2;
         InitPowerLevel /= 2;
