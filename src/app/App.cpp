@@ -25,6 +25,8 @@
 #include "platform/ui/UISystem.h"
 #include "state/Data.h"
 #include "state/DataConfig.h"
+#include "state/Localization.h"
+#include "state/TextAudit.h"
 #include <SDL.h>
 #include <algorithm>
 #include <chrono>
@@ -255,6 +257,10 @@ int Run(const Options& o) {
     engine::Audio::Install(o.headless);
     RunSettings::autoplay = o.autoplay;
     RunSettings::language = o.language;
+    Localization::Reset();
+    Localization::ForceDeviceLanguage(Localization::FromCode(o.language));
+    Localization::Install();
+    if (o.checkTexts) TextAudit::Install();
     RunSettings::remoteConfigUrl = o.remoteConfigUrl;
 
     automation.SetHost(MakeHost(o.headless));

@@ -13,7 +13,7 @@ namespace app {
 std::string UsageText() {
     return "usage: quorvane [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--dt SECONDS]\n"
            "                [--script FILE] [--events FILE|-] [--autoplay] [--param KEY=VALUE]... [--window WxH]\n"
-           "                [--help] [--version]\n"
+           "                [--language LANG] [--debug] [--check-texts] [--help] [--version]\n"
            "run 'quorvane --help' for what each option does\n";
 }
 
@@ -33,6 +33,11 @@ std::string HelpText() {
            "                       windowed the real time between frames)\n"
            "  --seed N             seed of the game's random numbers, 0 to 2^64-1 (default: from the clock)\n"
            "  --autoplay           the player's top is steered by the bot behaviour\n"
+           "  --language LANG      en, ja, zh-Hans or zh-Hant: the language this run takes for the device's\n"
+           "                       (default: LC_ALL, LANGUAGE, LC_MESSAGES, LANG, then English); a language\n"
+           "                       chosen in the debug panel still wins\n"
+           "  --debug              the tester's debug panel: F12 opens and closes it (default: off, unless\n"
+           "                       the remote key EnableProdDebug is on)\n"
            "\n"
            "Files:\n"
            "  --data-dir DIR       where progress is saved (default $XDG_DATA_HOME/quorvane, or\n"
@@ -47,10 +52,11 @@ std::string HelpText() {
            "                       may be repeated\n"
            "  --clock WHEN         the game's local date and time: YYYY-MM-DD HH:MM:SS, or a shift from\n"
            "                       the device's clock (+25h, -30m, +2d); it runs on from there\n"
+           "  --check-texts        log an untranslated_text event for each shown text that did not come\n"
+           "                       from the language tables\n"
            "\n"
            "Not active yet (accepted so existing command lines keep working; they change nothing):\n"
            "  --remote-config URL  remote configuration is not fetched; parameters keep their defaults\n"
-           "  --language LANG      en, ja, zh-Hans or zh-Hant; the game is in English whatever is given\n"
            "\n"
            "  --help, -h           this text\n"
            "  --version            the game's version\n"
@@ -131,6 +137,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--headless") o.headless = true;
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--check-texts") o.checkTexts = true;
+        else if (a == "--debug") o.debug = true;
         else if (a == "--help" || a == "-h") o.showHelp = true;
         else if (a == "--version") o.showVersion = true;
         else if (a == "--data-dir") { if (!value(o.dataDir)) return fail("--data-dir needs a folder"); }

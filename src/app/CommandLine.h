@@ -17,12 +17,14 @@ struct Options {
     std::string scriptFile;
     std::string eventsFile;
     bool autoplay = false;
+    bool checkTexts = false;  // report shown texts that bypass the language tables
+    bool debug = false;       // the debug panel opens at start
     std::vector<std::pair<std::string, std::string>> params;
     std::string clock;  // empty: the device's clock; else as the script's clock command
     // Parsed and kept so existing scripts and launchers still run, but nothing reads them yet:
     // the usage text says so rather than promise what they would do.
     std::string remoteConfigUrl;
-    std::string language;     // en, ja, zh-Hans, zh-Hant
+    std::string language;     // en, ja, zh-Hans, zh-Hant: the device language of this run
     int windowWidth = 540;
     int windowHeight = 960;
     int msaa = 4;  // samples per pixel of the window's picture; 0 turns multisampling off

@@ -1,5 +1,6 @@
 // Desktop keys: F11 and Alt+Enter toggle full screen, Esc closes the open panel or asks before quitting.
 #include "app/DesktopKeys.h"
+#include "state/Localization.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -28,12 +29,12 @@ void OpenQuestion() {
     // The dimmed backdrop takes every press, so the game below cannot be touched while asking.
     u::Image* back = u::MakeImage(root, "quitBackdrop", u::Shape::Rect, u::Placing::Fill(), {0.0f, 0.0f, 0.0f, 0.55f});
     u::Image* card = u::MakePanel(back, "quitCard", u::Placing::At({0.5f, 0.5f}, {0, 0}, {860, 560}));
-    u::MakeText(card, "quitTitle", "Quit the game?", u::TextRole::Title, u::Placing::At({0.5f, 0.78f}, {0, 0}, {800, 140}),
+    u::MakeText(card, "quitTitle", Tr("quit.title"), u::TextRole::Title, u::Placing::At({0.5f, 0.78f}, {0, 0}, {800, 140}),
                 u::style::kDarkText);
-    u::MakeText(card, "quitHint", "Your progress is saved.", u::TextRole::Body,
+    u::MakeText(card, "quitHint", Tr("quit.hint"), u::TextRole::Body,
                 u::Placing::At({0.5f, 0.56f}, {0, 0}, {800, 90}), u::style::kDarkText);
-    u::Button* quit = u::MakeButton(card, "quitYesButton", "QUIT", u::ButtonStyle::Danger, {-200, -150}, {340, 150});
-    u::Button* stay = u::MakeButton(card, "quitNoButton", "PLAY ON", u::ButtonStyle::Primary, {200, -150}, {340, 150});
+    u::Button* quit = u::MakeButton(card, "quitYesButton", Tr("quit.yes"), u::ButtonStyle::Danger, {-200, -150}, {340, 150});
+    u::Button* stay = u::MakeButton(card, "quitNoButton", Tr("quit.no"), u::ButtonStyle::Primary, {200, -150}, {340, 150});
     quit->onClick.Add([] { engine::Engine::quitRequested = true; });
     stay->onClick.Add([] { CloseQuestion(); });
     g_question = root;

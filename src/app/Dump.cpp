@@ -8,6 +8,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/UISystem.h"
+#include "state/Localization.h"
 #include "state/Data.h"
 
 namespace app {
@@ -57,6 +58,7 @@ nlohmann::json MakeDump() {
     d["tops"] = TopsJson();
     d["ui"] = engine::ui::UISystem::ShownElementNames();
     d["battle"] = BattleDumpJson();
+    d["language"] = std::string(Localization::Code(Localization::Effective()));
     // Stored texts come from outside (a script, an old save) and need not be valid UTF-8; a
     // serialiser that meets such bytes throws. One pass with replacement leaves every string valid,
     // so whoever writes the dump can use plain dump().

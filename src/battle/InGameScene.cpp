@@ -1,5 +1,6 @@
 // Builds the battle scene "InGame": camera, light, battle display, banners, result host and the controller.
 #include "battle/BattleScenes.h"
+#include "state/Localization.h"
 #include "battle/CameraMovement.h"
 #include "battle/ArenaTemplates.h"
 #include "battle/BattleEffects.h"
@@ -59,8 +60,8 @@ void BuildInGame() {
     auto* canvas = engine::ui::MakeCanvas("UICanvas", 0);
     canvas->gameObject().tag = "UICanvas";
     UICanvasInGame* hud = UICanvasInGame::Create(&canvas->transform());
-    engine::GameObject* ready = MakeBanner(&canvas->transform(), "textReady", "READY", {1.0f, 0.85f, 0.24f, 1.0f});
-    engine::GameObject* fight = MakeBanner(&canvas->transform(), "textFight", "FIGHT!", {1.0f, 0.42f, 0.27f, 1.0f});
+    engine::GameObject* ready = MakeBanner(&canvas->transform(), "textReady", Tr("battle.ready"), {1.0f, 0.85f, 0.24f, 1.0f});
+    engine::GameObject* fight = MakeBanner(&canvas->transform(), "textFight", Tr("battle.fight"), {1.0f, 0.42f, 0.27f, 1.0f});
 
     auto* resultCanvas = engine::ui::MakeCanvas("UIResultCanvas", 10);
     UIResult::Create(&resultCanvas->transform());

@@ -1,5 +1,6 @@
 // In-game canvas: level label, bonus clock, rock counter and the special-blade offer.
 #include "battle/UICanvasInGame.h"
+#include "state/Localization.h"
 #include "battle/BattleFlow.h"
 #include "common/Global.h"
 #include "battle/UILevel.h"
@@ -134,7 +135,7 @@ UICanvasInGame* UICanvasInGame::Create(engine::Transform* parent) {
     ui::RectTransform* rootRt = ui::MakeNode(canvas, "UICanvasInGame", ui::Placing::Fill());
     engine::GameObject* root = &rootRt->gameObject();
 
-    ui::Text* levelText = ui::MakeText(root, "UITextLevel", "League 1", ui::TextRole::Title,
+    ui::Text* levelText = ui::MakeText(root, "UITextLevel", Tr("battle.league", 1), ui::TextRole::Title,
                                        ui::Placing::At({0.5f, 1.0f}, {0, -150}, {900, 130}), glm::vec4(1.0f));
     levelText->style.outlineWidth = ui::style::kNumberOutline;
     auto* level = levelText->gameObject().AddComponent<UILevel>();
@@ -150,7 +151,7 @@ UICanvasInGame* UICanvasInGame::Create(engine::Transform* parent) {
                                    glm::vec4(1.0f));
     rocks->style.outlineWidth = ui::style::kNumberOutline;
 
-    ui::Button* blade = ui::MakeButton(root, "buttonSpecialBlade", "SPECIAL BLADE", ui::ButtonStyle::Secondary,
+    ui::Button* blade = ui::MakeButton(root, "buttonSpecialBlade", Tr("battle.specialBlade"), ui::ButtonStyle::Secondary,
                                        {0, 160}, {760, 170});
 
     // Fields are wired before the component wakes, as the scene would have them.

@@ -4,21 +4,14 @@
 #include "battle/InGameController.h"
 #include "platform/ui/Graphics.h"
 #include "state/Data.h"
-
-namespace {
-std::string Fill(const std::string& pattern, int value) {
-    std::string out = pattern;
-    if (auto at = out.find("{0}"); at != std::string::npos) out.replace(at, 3, std::to_string(value));
-    return out;
-}
-}  // namespace
+#include "state/Localization.h"
 
 std::string UILevel::LevelText(bool challenge, int challengeLevel, bool bonusStage, int currentLevel, bool endless,
                                int endlessBattle) {
-    if (endless) return "Battle " + std::to_string(endlessBattle);
-    if (challenge) return Fill(challegeStartName, challengeLevel);
-    if (bonusStage) return "Bonus Stage";
-    return Fill(startName, currentLevel + 1);
+    if (endless) return Tr("battle.endless", endlessBattle);
+    if (challenge) return Tr(challegeStartName, challengeLevel);
+    if (bonusStage) return Tr("battle.bonusStage");
+    return Tr(startName, currentLevel + 1);
 }
 
 void UILevel::SetTextLevel() {

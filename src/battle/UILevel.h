@@ -7,8 +7,8 @@ namespace engine::ui { class Text; }
 
 class UILevel : public engine::Component {
 public:
-    static inline const std::string startName = "League {0}";
-    static inline const std::string challegeStartName = "Challenge {0}";
+    static inline const std::string startName = "battle.league";  // text keys with "[n]"
+    static inline const std::string challegeStartName = "battle.challenge";
 
     engine::Ref<engine::ui::Text> TextLevel;
 

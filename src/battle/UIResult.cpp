@@ -1,5 +1,6 @@
 // Result host, and the plain result panels that stand in until the full result screens exist.
 #include "battle/UIResult.h"
+#include "state/Localization.h"
 #include "common/GameObjectManager.h"
 #include "common/Global.h"
 #include "battle/InGameController.h"
@@ -31,10 +32,10 @@ void LeaveWithCoins(bool pay) {
 engine::GameObject* BuildPanel(engine::Transform* parent, const std::string& name, Outcome outcome) {
     bool lost = outcome == Outcome::Lose;
     bool timeOver = lost && Battle() && Battle()->IsTimeOver();
-    const char* title = outcome == Outcome::Champion ? "Champion!"
-                        : outcome == Outcome::Perfect ? "Perfect!"
-                        : lost ? (timeOver ? "Time over" : "You lose")
-                               : "You win!";
+    std::string title = Tr(outcome == Outcome::Champion ? "result.champion"
+                           : outcome == Outcome::Perfect ? "result.perfect"
+                           : lost ? (timeOver ? "result.timeOver" : "result.lose")
+                                  : "result.win");
     int coins = lost && !LossPays() ? 0 : Data::CoinWin;
 
     ui::Image* panel = ui::MakePanel(parent, name, ui::Placing::At({0.5f, 0.58f}, {0, 0}, {900, 760}));
@@ -45,7 +46,7 @@ engine::GameObject* BuildPanel(engine::Transform* parent, const std::string& nam
     ui::Text* amount = ui::MakeText(root, "uiCoinReward", "+" + std::to_string(coins), ui::TextRole::Number,
                                     ui::Placing::At({0.5f, 0.5f}, {90, 40}, {360, 160}), ui::style::kCoin);
     amount->style.outlineWidth = ui::style::kNumberOutline;
-    ui::Button* next = ui::MakeButton(root, "buttonNext", lost ? "CONTINUE" : "NEXT", ui::ButtonStyle::Primary,
+    ui::Button* next = ui::MakeButton(root, "buttonNext", lost ? Tr("result.continue") : Tr("result.next"), ui::ButtonStyle::Primary,
                                       {0, -250}, {760, 180});
     bool pay = !lost || LossPays();
     next->onClick.Add([next, pay] {

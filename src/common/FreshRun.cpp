@@ -12,6 +12,7 @@
 #include "state/Config.h"
 #include "state/Data.h"
 #include "state/DataConfig.h"
+#include "state/Localization.h"
 #include "state/ThirdPartyConfig.h"
 
 void FreshRun(const std::string& assetsRoot, unsigned seed) {
@@ -30,4 +31,7 @@ void FreshRun(const std::string& assetsRoot, unsigned seed) {
     Quorvane::Config::maxSubLevel = 4;
     Data::Reinitialize();
     RunSettings::Reset();
+    Localization::Reset();
+    // Tests read English whatever the machine's locale says.
+    Localization::ForceDeviceLanguage(Language::English);
 }

@@ -1,5 +1,6 @@
 // The start-up scene: creates the surviving services and opens the top scene.
 #include "frontend/Scenes.h"
+#include "state/Localization.h"
 #include "common/GamePlayModeController.h"
 #include "common/ItemManager.h"
 #include "platform/core/Log.h"
@@ -34,7 +35,7 @@ void BuildLoadingScene() {
     camera->clearFlags = engine::Camera::ClearFlags::SolidColor;
     camera->backgroundColor = {0.49f, 0.78f, 0.96f, 1.0f};
     auto* canvas = engine::ui::MakeCanvas("LoadingCanvas", 0);
-    engine::ui::MakeText(canvas, "textTitle", "QUORVANE", engine::ui::TextRole::Title,
+    engine::ui::MakeText(canvas, "textTitle", Tr("app.title"), engine::ui::TextRole::Title,
                          engine::ui::Placing::At({0.5f, 0.6f}, {0, 0}, {1000, 200}), {1, 1, 1, 1});
     engine::GameObject::Create("LoadingController")->AddComponent<LoadingController>();
 }

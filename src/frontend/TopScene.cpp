@@ -1,5 +1,6 @@
 // The menu scene "TopScene": arena preview with the spinning top, the bracket, the drawing panel and the start button.
 #include "frontend/Scenes.h"
+#include "state/Localization.h"
 #include "battle/ArenaTemplates.h"
 #include "battle/MapController.h"
 #include "battle/SkyboxController.h"
@@ -82,7 +83,7 @@ void BuildTopScene() {
     // Before enough ink is used a hint stands where the start button will appear.
     engine::GameObject* hintGroup = engine::GameObject::Create("allHideGroup", &canvas->transform());
     hintGroup->AddComponent<ui::RectTransform>()->Stretch();
-    ui::Text* hint = ui::MakeText(hintGroup, "textDrawHint", "Draw your wing!", ui::TextRole::Title,
+    ui::Text* hint = ui::MakeText(hintGroup, "textDrawHint", Tr("menu.drawHint"), ui::TextRole::Title,
                                   ui::Placing::At({0.5f, 0.5f}, {0, -120}, {1000, 120}), glm::vec4(1.0f));
     hint->style.fontSize = 80.0f;
     hint->style.outlineWidth = 5.0f;
@@ -90,7 +91,7 @@ void BuildTopScene() {
     auto* sgrt = startGroup->AddComponent<ui::RectTransform>();
     sgrt->anchoredPosition = {0, -120};
     sgrt->sizeDelta = {840, 190};
-    ui::Button* start = ui::MakeButton(startGroup, "defaultStartButton", "START", ui::ButtonStyle::Primary, {0, 0}, {840, 190});
+    ui::Button* start = ui::MakeButton(startGroup, "defaultStartButton", Tr("menu.start"), ui::ButtonStyle::Primary, {0, 0}, {840, 190});
     ui::MakeImage(start, "iconPlay", ui::Shape::Play, ui::Placing::At({0.0f, 0.5f}, {100, 0}, {100, 100}), ui::Hex(0x2A9A45));
 
     auto* starter = engine::GameObject::Create("GameStartButton")->AddComponent<GameStartButton>();

@@ -1,5 +1,6 @@
 // The endless-mode menu scene; until the mode itself exists it offers the way back to the menu.
 #include "modes/ModeScenes.h"
+#include "state/Localization.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Controls.h"
@@ -21,9 +22,9 @@ void BuildEndlessModeScene() {
     camera->backgroundColor = {0.42f, 0.24f, 0.94f, 1.0f};
     auto* canvas = engine::ui::MakeCanvas("UICanvas", 0);
     canvas->gameObject().tag = "UICanvas";
-    engine::ui::MakeText(canvas, "textTitle", "ENDLESS", engine::ui::TextRole::Title,
+    engine::ui::MakeText(canvas, "textTitle", Tr("endless.title"), engine::ui::TextRole::Title,
                          engine::ui::Placing::At({0.5f, 0.7f}, {0, 0}, {1000, 200}), {1, 1, 1, 1});
-    auto* back = engine::ui::MakeButton(canvas, "btBackTop", "BACK", engine::ui::ButtonStyle::Secondary,
+    auto* back = engine::ui::MakeButton(canvas, "btBackTop", Tr("endless.back"), engine::ui::ButtonStyle::Secondary,
                                         {0, -600}, {840, 180});
     back->onClick.Add([] { engine::SceneManager::LoadScene("TopScene"); });
 }

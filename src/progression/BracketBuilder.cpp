@@ -1,5 +1,6 @@
 // Bracket geometry and look: vertical climbs and horizontal joins meeting under the trophy.
 #include "progression/BracketBuilder.h"
+#include "state/Localization.h"
 #include "platform/ui/Factory.h"
 #include "progression/TournamentCreateRoute.h"
 #include "progression/TournamentSheet.h"
@@ -45,7 +46,7 @@ GameObject* Marker(engine::Transform* parent, int slot, glm::vec4 colour) {
                                    ui::Placing::At({0.5f, 0.5f}, {0, 0}, glm::vec2(player ? 52.0f : 26.0f)), glm::vec4(1.0f));
     hub->raycastTarget = false;
     if (player) {
-        ui::Text* you = ui::MakeText(ring, "textYou", "YOU", ui::TextRole::Small, ui::Placing::At({0.5f, 0.0f}, {0, -26}, {140, 50}),
+        ui::Text* you = ui::MakeText(ring, "textYou", Tr("bracket.you"), ui::TextRole::Small, ui::Placing::At({0.5f, 0.0f}, {0, -26}, {140, 50}),
                                      glm::vec4(1.0f));
         you->style.bold = true;
         you->style.outlineWidth = 3.0f;
@@ -69,12 +70,13 @@ TournamentUpdater* Build(engine::Transform* parent, glm::vec2 anchor, glm::vec2 
     engine::Transform* root = &sheet->transform();
     auto* view = sheet->gameObject().AddComponent<TournamentSheet>();
     view->objects.push_back(&sheet->gameObject());
-    ui::MakeText(root, "textLeague", "LEAGUE " + std::to_string(Data::CurrentLevel() + 1), ui::TextRole::Title,
+    ui::MakeText(root, "textLeague", Tr("bracket.league", Data::CurrentLevel() + 1), ui::TextRole::Title,
                  ui::Placing::At({0.5f, 1.0f}, {-290, -62}, {400, 90}), ui::style::kDarkText)
         ->style.fontSize = 64.0f;
-    static const char* kRounds[] = {"Quarter-final", "Semi-final", "Final", "Champion"};
+    static const char* kRounds[] = {"bracket.round.quarterFinal", "bracket.round.semiFinal", "bracket.round.final",
+                                    "bracket.round.champion"};
     int sub = std::clamp(Data::CurrentSubLevel(), 0, 3);
-    ui::MakeText(root, "textRound", kRounds[sub], ui::TextRole::Body, ui::Placing::At({0.5f, 1.0f}, {300, -62}, {380, 80}),
+    ui::MakeText(root, "textRound", Tr(kRounds[sub]), ui::TextRole::Body, ui::Placing::At({0.5f, 1.0f}, {300, -62}, {380, 80}),
                  ui::style::kSecondary)
         ->style.bold = true;
 

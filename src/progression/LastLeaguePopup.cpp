@@ -1,5 +1,6 @@
 // Last-league popup: shown hidden, opened by the end-of-league sequence, either button restarts the ladder.
 #include "progression/LastLeaguePopup.h"
+#include "state/Localization.h"
 #include "common/Global.h"
 #include "common/LevelController.h"
 #include "platform/core/Log.h"
@@ -20,9 +21,9 @@ void LastLeaguePopup::Start() {
 }
 
 void LastLeaguePopup::SetLocalize() {
-    // One language for now; the per-language texts plug in here.
-    if (messageText) messageText->text = localizeMessage;
-    if (messageTextCastShadow) messageTextCastShadow->text = localizeMessage;
+    const std::string text = Tr(localizeMessage);
+    if (messageText) messageText->text = text;
+    if (messageTextCastShadow) messageTextCastShadow->text = text;
 }
 
 void LastLeaguePopup::Open() {
@@ -57,11 +58,11 @@ LastLeaguePopup* LastLeaguePopup::Build(engine::Transform* parent) {
     popup->background->pressedScale = 1.0f;
     ui::Image* card = ui::MakePanel(dim, "card", ui::Placing::At({0.5f, 0.55f}, {0, 0}, {920, 900}));
     ui::MakeImage(card, "iconTrophy", ui::Shape::Trophy, ui::Placing::At({0.5f, 1.0f}, {0, -200}, {260, 260}), ui::style::kCoin);
-    ui::MakeText(card, "textTitle", "Grand Champion!", ui::TextRole::Title, ui::Placing::At({0.5f, 1.0f}, {0, -400}, {860, 120}),
+    ui::MakeText(card, "textTitle", Tr("lastLeague.title"), ui::TextRole::Title, ui::Placing::At({0.5f, 1.0f}, {0, -400}, {860, 120}),
                  ui::style::kPrimary);
     popup->messageTextCastShadow = ui::MakeText(card, "messageTextCastShadow", "", ui::TextRole::Body,
                                                 ui::Placing::At({0.5f, 0.5f}, {3, -103}, {800, 200}), ui::Hex(0x000000, 0.15f));
     popup->messageText = ui::MakeText(card, "messageText", "", ui::TextRole::Body, ui::Placing::At({0.5f, 0.5f}, {0, -100}, {800, 200}));
-    popup->nextButton = ui::MakeButton(card, "nextButton", "CONTINUE", ui::ButtonStyle::Primary, {0, -330}, {760, 180});
+    popup->nextButton = ui::MakeButton(card, "nextButton", Tr("result.continue"), ui::ButtonStyle::Primary, {0, -330}, {760, 180});
     return popup;
 }

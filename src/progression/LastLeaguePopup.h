@@ -7,7 +7,7 @@
 
 class LastLeaguePopup : public engine::Component {
 public:
-    std::string localizeMessage = "You beat every league! The ladder starts again from the first league.";
+    std::string localizeMessage = "lastLeague.message";  // a text key
     engine::Ref<engine::ui::Text> messageText;
     engine::Ref<engine::ui::Text> messageTextCastShadow;
     engine::Ref<engine::ui::CanvasGroup> canvasGroup;

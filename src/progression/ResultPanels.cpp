@@ -1,5 +1,6 @@
 // Layout and motion of the result screens; the panels' behaviour lives in UIWin, UILose and UIReward.
 #include "progression/ResultPanels.h"
+#include "state/Localization.h"
 #include "platform/core/Templates.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Animator.h"
@@ -95,14 +96,14 @@ GameObject* BuildWin(engine::Transform* parent, WinKind kind) {
     auto* win = root->AddComponent<UIWin>();
     engine::Transform* card = Card(root, {940, 1120});
 
-    const char* title = kind == WinKind::Champion ? "CHAMPION!" : kind == WinKind::Perfect ? "PERFECT!" : "YOU WIN!";
+    std::string title = Tr(kind == WinKind::Champion ? "result.champion" : kind == WinKind::Perfect ? "result.perfect" : "result.win");
     Title(&root->transform(), title, {0, -300}, kind == WinKind::Champion ? ui::style::kCoin : glm::vec4(1.0f));
     if (kind == WinKind::Champion) {
         // Trophy, line, coin row: each with air around it, the line well clear of the coins below.
         ui::Image* cup = ui::MakeImage(card, "imageTrophy", ui::Shape::Trophy, ui::Placing::At({0.5f, 1.0f}, {0, -125}, {210, 210}),
                                        ui::style::kCoin);
         PopIn(cup->gameObject(), 0.3f);
-        ui::MakeText(card, "textLeague", "League " + std::to_string(Data::CurrentLevel() + 1) + " cleared", ui::TextRole::Body,
+        ui::MakeText(card, "textLeague", Tr("result.leagueCleared", Data::CurrentLevel() + 1), ui::TextRole::Body,
                      ui::Placing::At({0.5f, 1.0f}, {0, -262}, {860, 70}), ui::style::kDarkText);
     } else {
         for (int i = 0; i < 3; ++i) {
@@ -133,9 +134,9 @@ GameObject* BuildWin(engine::Transform* parent, WinKind kind) {
         win->numRewardLabel[static_cast<size_t>(i)]->style.fontSize = 128.0f;
     }
 
-    win->buttonAds = VideoButton(card, "buttonAds", "MULTIPLY", {0, -220});
-    win->buttonNext = ui::MakeButton(card, "buttonNext", "COLLECT", ui::ButtonStyle::Secondary, {0, -420}, {600, 150});
-    win->buttonClaim = ui::MakeButton(card, "buttonClaim", "CLAIM", ui::ButtonStyle::Primary, {0, -300}, {840, 190});
+    win->buttonAds = VideoButton(card, "buttonAds", Tr("result.multiply"), {0, -220});
+    win->buttonNext = ui::MakeButton(card, "buttonNext", Tr("result.collect"), ui::ButtonStyle::Secondary, {0, -420}, {600, 150});
+    win->buttonClaim = ui::MakeButton(card, "buttonClaim", Tr("result.claim"), ui::ButtonStyle::Primary, {0, -300}, {840, 190});
     if (!UICoin::Find()) win->uiCoin = UICoin::Build(&root->transform());
     Hidden({win->buttonAds, win->buttonNext, win->buttonClaim});
     return root;
@@ -145,10 +146,10 @@ GameObject* BuildLose(engine::Transform* parent) {
     GameObject* root = Backdrop(parent, "UILose");
     auto* lose = root->AddComponent<UILose>();
     engine::Transform* card = Card(root, {940, 1040});
-    ui::Text* lost = Title(&root->transform(), "YOU LOSE", {0, -300}, glm::vec4(1.0f));
+    ui::Text* lost = Title(&root->transform(), Tr("result.lose"), {0, -300}, glm::vec4(1.0f));
     lost->gameObject().name = "imageLose";
     lose->imageLose = &lost->gameObject();
-    ui::Text* timeOver = Title(&root->transform(), "TIME OVER", {0, -300}, ui::style::kCoin);
+    ui::Text* timeOver = Title(&root->transform(), Tr("result.timeOver"), {0, -300}, ui::style::kCoin);
     timeOver->gameObject().name = "imageTimeOver";
     lose->imageTimeOver = &timeOver->gameObject();
 
@@ -156,15 +157,15 @@ GameObject* BuildLose(engine::Transform* parent) {
                                      ui::Hex(0xFF6B6B));
     ui::MakeImage(badge, "iconCross", ui::Shape::Cross, ui::Placing::At({0.5f, 0.5f}, {0, 0}, {130, 130}), glm::vec4(1.0f));
     PopIn(badge->gameObject(), 0.25f);
-    ui::MakeText(card, "textHint", "Your top was knocked off the table", ui::TextRole::Body,
+    ui::MakeText(card, "textHint", Tr("result.knockedOff"), ui::TextRole::Body,
                  ui::Placing::At({0.5f, 1.0f}, {0, -370}, {860, 70}), ui::style::kDarkText);
     lose->uiCoinReward = UICoinReward::Build(card, "uiCoinReward", {0, 60});
 
-    lose->buttonAds = VideoButton(card, "buttonAds", "REMATCH", {0, -130});
-    lose->buttonNext = ui::MakeButton(card, "buttonNext", "NO THANKS", ui::ButtonStyle::Danger, {0, -330}, {600, 150});
-    lose->buttonContinueMatch = ui::MakeButton(card, "buttonContinueMatch", "REMATCH", ui::ButtonStyle::Primary, {0, -130}, {840, 190});
-    lose->buttonNoThanks2 = ui::MakeButton(card, "buttonNoThanks2", "BACK TO MENU", ui::ButtonStyle::Danger, {0, -330}, {600, 150});
-    lose->buttonContinue = ui::MakeButton(card, "buttonContinue", "NEW BATTLE", ui::ButtonStyle::Secondary, {0, -330}, {600, 150});
+    lose->buttonAds = VideoButton(card, "buttonAds", Tr("result.rematch"), {0, -130});
+    lose->buttonNext = ui::MakeButton(card, "buttonNext", Tr("result.noThanks"), ui::ButtonStyle::Danger, {0, -330}, {600, 150});
+    lose->buttonContinueMatch = ui::MakeButton(card, "buttonContinueMatch", Tr("result.rematch"), ui::ButtonStyle::Primary, {0, -130}, {840, 190});
+    lose->buttonNoThanks2 = ui::MakeButton(card, "buttonNoThanks2", Tr("result.backToMenu"), ui::ButtonStyle::Danger, {0, -330}, {600, 150});
+    lose->buttonContinue = ui::MakeButton(card, "buttonContinue", Tr("result.newBattle"), ui::ButtonStyle::Secondary, {0, -330}, {600, 150});
     if (!UICoin::Find()) lose->uiCoin = UICoin::Build(&root->transform());
     Hidden({lose->buttonAds, lose->buttonNext, lose->buttonContinueMatch, lose->buttonNoThanks2, lose->buttonContinue});
     return root;
@@ -202,7 +203,7 @@ GameObject* BuildChest(engine::Transform* parent, UIReward* panel, int index, fl
     anim->AddTransition({"Idle", "Open", "Open", true, true});
     anim->SetDefaultClip("Idle");
     chest->BoxModel = &box->gameObject();
-    chest->button = ui::MakeButton(slot, "buttonChest" + n, "OPEN", ui::ButtonStyle::Secondary, {0, -200}, {240, 120});
+    chest->button = ui::MakeButton(slot, "buttonChest" + n, Tr("chest.open"), ui::ButtonStyle::Secondary, {0, -200}, {240, 120});
     if (auto* l = chest->button->transform().Find("buttonChest" + n + "Label"))
         if (auto* t = l->gameObject().GetComponent<ui::Text>()) t->style.fontSize = 52.0f;
     auto mk = [&](const std::string& nm, glm::vec2 p) {
@@ -222,9 +223,9 @@ GameObject* BuildChest(engine::Transform* parent, UIReward* panel, int index, fl
 GameObject* BuildReward(engine::Transform* parent) {
     GameObject* root = Backdrop(parent, "UIReward");
     auto* reward = root->AddComponent<UIReward>();
-    Title(&root->transform(), "LEAGUE CLEAR!", {0, -300}, ui::style::kCoin);
+    Title(&root->transform(), Tr("chest.leagueClear"), {0, -300}, ui::style::kCoin);
     engine::Transform* card = Card(root, {1000, 1000});
-    ui::Text* prompt = ui::MakeText(card, "textChooseReward", "Pick a chest!", ui::TextRole::Title,
+    ui::Text* prompt = ui::MakeText(card, "textChooseReward", Tr("chest.pick"), ui::TextRole::Title,
                                     ui::Placing::At({0.5f, 1.0f}, {-60, -110}, {700, 120}), ui::style::kDarkText);
     reward->textChooseReward = &prompt->gameObject();
     ui::Image* key = ui::MakeImage(card, "iconKey", ui::Shape::Lock, ui::Placing::At({0.5f, 1.0f}, {330, -110}, {90, 90}), ui::style::kCoin);
@@ -233,11 +234,11 @@ GameObject* BuildReward(engine::Transform* parent) {
     reward->textKeys->style.fontSize = 64.0f;
     reward->textKeys->style.outlineWidth = 0.0f;
     for (int i = 0; i < 3; ++i) BuildChest(card, reward, i + 1, (i - 1) * 310.0f);
-    reward->buttonAds = VideoButton(card, "buttonAds", "+1 KEY", {0, -300});
-    reward->buttonNoThanks = ui::MakeButton(card, "buttonNoThanks", "NO THANKS", ui::ButtonStyle::Danger, {0, -445}, {560, 130});
+    reward->buttonAds = VideoButton(card, "buttonAds", Tr("chest.moreKey"), {0, -300});
+    reward->buttonNoThanks = ui::MakeButton(card, "buttonNoThanks", Tr("result.noThanks"), ui::ButtonStyle::Danger, {0, -445}, {560, 130});
     auto* late = reward->buttonNoThanks->gameObject().AddComponent<UIButtonNoThanks>();
     late->delay = 1.0f;
-    reward->buttonContinue = ui::MakeButton(card, "buttonContinue", "CONTINUE", ui::ButtonStyle::Primary, {0, -445}, {600, 150});
+    reward->buttonContinue = ui::MakeButton(card, "buttonContinue", Tr("result.continue"), ui::ButtonStyle::Primary, {0, -445}, {600, 150});
     if (!UICoin::Find()) reward->uiCoin = UICoin::Build(&root->transform());
     Hidden({reward->buttonAds, reward->buttonNoThanks, reward->buttonContinue});
     return root;

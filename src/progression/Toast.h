@@ -9,6 +9,7 @@ namespace toast {
 // It never takes presses, so every button behind it stays usable.
 engine::GameObject* Show(engine::Transform* parent, const std::string& text);
 
-inline constexpr const char* kNoVideo = "No video right now";
+// The key of the line shown when a rewarded video is asked for and none is ready.
+inline constexpr const char* kNoVideo = "result.noVideo";
 
 }  // namespace toast

@@ -1,5 +1,6 @@
 // Loss panel flow: interstitial gate, the button set chosen by "Quorvane_Enable_ReturnTo1stBattle", rematch or leave.
 #include "progression/UILose.h"
+#include "state/Localization.h"
 #include "common/Global.h"
 #include "battle/InGameController.h"
 #include "common/LevelController.h"
@@ -49,11 +50,11 @@ void UILose::Start() {
         if (buttonAds)
             if (auto* label = buttonAds->transform().Find(buttonAds->gameObject().name + "Label"))
                 if (auto* t = label->gameObject().GetComponent<engine::ui::Text>()) {
-                    t->text = "RETRY";
+                    t->text = Tr("result.retry");
                     t->style.fontSize = 52.0f;
                 }
         if (timeOver && Data::CoinWin >= 1 && buttonNext)
-            for (auto* t : buttonNext->GetComponentsInChildren<engine::ui::Text>(true)) t->text = "Get it";
+            for (auto* t : buttonNext->GetComponentsInChildren<engine::ui::Text>(true)) t->text = Tr("result.getIt");
     }
     if (buttonAds) buttonAds->onClick.Add([this] { OpenAds(); });
     if (buttonNext) buttonNext->onClick.Add([this] { Claim(); });
@@ -151,7 +152,7 @@ void UILose::OnAdsClosed(bool completed) {
         SetAdButtonsInteractable(true);
         if (askingForVideo_) {
             engine::Transform* card = transform().Find("card");
-            toast::Show(card ? card : &transform(), toast::kNoVideo);
+            toast::Show(card ? card : &transform(), Tr(toast::kNoVideo));
         }
         return;
     }

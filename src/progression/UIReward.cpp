@@ -11,6 +11,7 @@
 #include "progression/CoinFlight.h"
 #include "progression/ResultRules.h"
 #include "progression/Toast.h"
+#include "state/Localization.h"
 #include "progression/UICoin.h"
 #include "platform/core/Services.h"
 #include "services/ThirdPartySDK.h"
@@ -147,7 +148,7 @@ void UIReward::OnAdsClosed(bool completed) {
     if (buttonNoThanks) buttonNoThanks->interactable = true;
     if (!completed && askingForVideo_ && !continued_) {
         engine::Transform* card = transform().Find("card");
-        toast::Show(card ? card : &transform(), toast::kNoVideo);
+        toast::Show(card ? card : &transform(), Tr(toast::kNoVideo));
     }
     if (!completed || continued_) return;
     numRewards += 1;

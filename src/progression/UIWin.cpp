@@ -13,6 +13,7 @@
 #include "progression/ResultFeatures.h"
 #include "progression/ResultRules.h"
 #include "progression/Toast.h"
+#include "state/Localization.h"
 #include "progression/UICoin.h"
 #include "platform/core/Services.h"
 #include "services/ThirdPartySDK.h"
@@ -182,7 +183,7 @@ void UIWin::OnAdsClosed(bool completed) {
     if (claimed_) return;
     SetButtonsInteractable(true);
     // An answer while still asking means no video was there to show: say so, or the tap looks dead.
-    if (!completed && askingForVideo_) toast::Show(ToastParent(), toast::kNoVideo);
+    if (!completed && askingForVideo_) toast::Show(ToastParent(), Tr(toast::kNoVideo));
     if (!completed || adRewarded_) return;
     adRewarded_ = true;
     stopCountdown = true;

@@ -1,5 +1,6 @@
 // Builds the drawing panel of a scene, laid out for the portrait screen.
 #include "tops/DrawLinePanel.h"
+#include "state/Localization.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
@@ -93,7 +94,7 @@ DrawLine* DrawLinePanel::Build(const DrawLinePanelOptions& o) {
         fill->fillMethod = ui::FillMethod::Horizontal;
         fill->fillAmount = 0.0f;
         fill->raycastTarget = false;
-        ui::Text* label = ui::MakeText(inkCanvas, "InkLabel", "INK", ui::TextRole::Body,
+        ui::Text* label = ui::MakeText(inkCanvas, "InkLabel", Tr("ink.label"), ui::TextRole::Body,
                                        ui::Placing::At({0.5f, 0.5f}, {-205.0f, aboveY}, {130.0f, 70.0f}),
                                        ui::style::kDarkText);
         label->style.bold = true;
@@ -102,7 +103,7 @@ DrawLine* DrawLinePanel::Build(const DrawLinePanelOptions& o) {
 
     ui::Canvas* buttons = ui::MakeCanvas(o.battle ? "UICanvasDrawLineInGame" : "UICanvasDrawLine", 6);
     buttons->transform().SetParent(&panel->transform(), false);
-    ui::Button* clear = ui::MakeButton(buttons, "ButtonClearLines", "Clear", ui::ButtonStyle::Secondary,
+    ui::Button* clear = ui::MakeButton(buttons, "ButtonClearLines", Tr("ink.clear"), ui::ButtonStyle::Secondary,
                                        {380.0f, aboveY + 10.0f}, {220.0f, 120.0f});
     engine::Ref<DrawLine> ref(dl);
     clear->onClick.Add([ref] {
@@ -110,7 +111,7 @@ DrawLine* DrawLinePanel::Build(const DrawLinePanelOptions& o) {
     });
     clear->gameObject().SetActive(false);
     if (!o.battle) {
-        ui::Button* autoDraw = ui::MakeButton(buttons, "ButtonAutoDrawing", "Auto", ui::ButtonStyle::Secondary,
+        ui::Button* autoDraw = ui::MakeButton(buttons, "ButtonAutoDrawing", Tr("ink.auto"), ui::ButtonStyle::Secondary,
                                               {-380.0f, aboveY + 10.0f}, {220.0f, 120.0f});
         autoDraw->onClick.Add([ref] {
             if (ref) ref->AutoDrawing();

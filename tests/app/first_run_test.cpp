@@ -95,9 +95,10 @@ TEST(FirstRun, HelpGivesMeaningsDefaultsExitCodesAndEnvironment) {
     std::size_t inactive = help.output.find("Not active yet");
     ASSERT_NE(inactive, std::string::npos);
     EXPECT_GT(help.output.find("--remote-config"), inactive);
-    EXPECT_GT(help.output.find("--language"), inactive);
     EXPECT_EQ(app::UsageText().find("--remote-config"), std::string::npos);
-    EXPECT_EQ(app::UsageText().find("--language"), std::string::npos);
+    // The language works now: listed with the working options, in the short usage too.
+    EXPECT_LT(help.output.find("--language LANG"), inactive);
+    EXPECT_NE(app::UsageText().find("--language"), std::string::npos);
     // ...and still parse, so command lines that pass them keep running.
     EXPECT_TRUE(app::ParseCommandLine({"--remote-config", "http://example.invalid/", "--language", "ja"}).ok());
 

@@ -11,8 +11,11 @@ Expectations are comment lines starting with "#>" in the script itself:
                                      tops.0.fallen, ui#defaultStartButton for "list contains")
   #> same FILE PATH FILE2 PATH2      a value in one dump equals a value in another (the same bot twice)
   #> stderr TEXT                     the error output contains TEXT
+  #> languages en ja ...             run the whole script once per language (--language), each checked
 The run happens in a fresh temporary folder (its data folder is fresh too), with --seed 1 unless given;
 the folder is removed after a passing run and kept, with its name printed, after a failing one.
+Every run also checks the texts on screen (--check-texts): a shown text that did not come from the
+language tables ("untranslated_text") or a key a language lacks ("missing_text") fails the scenario.
 """
 import json
 import os
@@ -69,12 +72,25 @@ def main():
             expected_exit = int(c.split()[1])
         elif c.startswith("args "):
             extra += shlex.split(c[5:])
+    languages = [None]
+    for c in checks:
+        if c.startswith("languages "):
+            languages = c.split()[1:]
+    status = 0
+    for language in languages:
+        status |= run_once(binary, script, assets, checks, expected_exit,
+                           extra + (["--language", language] if language else []))
+    return status
+
+
+def run_once(binary, script, assets, checks, expected_exit, extra):
     work = tempfile.mkdtemp(prefix="qv-scenario-")
     events_path = os.path.join(work, "events.jsonl")
     cmd = [binary, "--headless", "--assets", assets, "--data-dir", os.path.join(work, "data"),
            "--events", events_path, "--script", os.path.abspath(script)]
     if "--seed" not in extra:
         cmd += ["--seed", "1"]
+    cmd += ["--check-texts"]
     cmd += extra
     proc = subprocess.run(cmd, cwd=work, capture_output=True, text=True, timeout=600)
     events = []
@@ -84,6 +100,10 @@ def main():
     failures = []
     if proc.returncode != expected_exit:
         failures.append(f"exit code {proc.returncode}, expected {expected_exit}")
+    for e in events:
+        if e.get("event") in ("untranslated_text", "missing_text"):
+            failures.append(f"{e['event']}: " + json.dumps({k: v for k, v in e.items() if k not in ("t", "frame")},
+                                                           ensure_ascii=False))
     for c in checks:
         words = shlex.split(c)
         kind = words[0]
@@ -125,13 +145,13 @@ def main():
             if c[len("stderr "):] not in proc.stderr:
                 failures.append(f"stderr lacks: {c[7:]}")
     if failures:
-        print(f"FAIL {os.path.basename(script)} (in {work})")
+        print(f"FAIL {os.path.basename(script)} {' '.join(extra)} (in {work})")
         for f_ in failures:
             print("  " + f_)
         print("--- stderr (tail) ---")
         print("\n".join(proc.stderr.splitlines()[-30:]))
         return 1
-    print(f"ok {os.path.basename(script)}: {len(events)} events, exit {proc.returncode}")
+    print(f"ok {os.path.basename(script)} {' '.join(extra)}: {len(events)} events, exit {proc.returncode}")
     shutil.rmtree(work, ignore_errors=True)  # a failing run keeps its folder, named above, to look into
     return 0
 

@@ -1,9 +1,8 @@
 #!/usr/bin/env python3
 """The floor checker on small trees: clean ones pass, climbing and same-floor includes fail with the line."""
-import os
-import subprocess
 import sys
-import tempfile
+
+from checker_cases import run_cases
 
 FLOORS = "platform;state;common;tops;battle;progression|modes;frontend;app"
 
@@ -17,27 +16,9 @@ CASES = [
 ]
 
 
-def run(checker, files):
-    with tempfile.TemporaryDirectory() as src:
-        for rel, text in files.items():
-            path = os.path.join(src, rel)
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w") as f:
-                f.write(text)
-        p = subprocess.run([sys.executable, checker, src, FLOORS], capture_output=True, text=True)
-        return p.returncode, p.stderr
-
-
 def main():
     checker = sys.argv[1]
-    failed = 0
-    for files, code, text in CASES:
-        rc, err = run(checker, files)
-        if rc != code or text not in err:
-            failed += 1
-            print(f"FAIL {sorted(files)}: exit {rc} (want {code}); report:\n{err}")
-    print(f"{len(CASES) - failed} passed, {failed} failed")
-    return 1 if failed else 0
+    return run_cases(CASES, lambda src, top: [checker, src, FLOORS])
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Factory.h"
+#include "platform/ui/TextLookup.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -63,9 +64,12 @@ void BuildOverlay(AdFormat format) {
     u::Image* back = u::MakeImage(root, "adBackdrop", u::Shape::Rect, u::Placing::Fill(), u::Hex(0x1E2A5A));
     u::MakePanel(back, "adCard", u::Placing::At({0.5f, 0.55f}, {0, 0}, {900, 1000}), u::Hex(0x3D4C8F));
     u::MakeImage(back, "adIcon", u::Shape::Play, u::Placing::At({0.5f, 0.58f}, {0, 0}, {280, 280}), u::style::kPrimary);
-    u::MakeText(back, "adTitle", rewarded ? "Video advert" : "Advert", u::TextRole::Title,
+    u::MakeText(back, "adTitle", rewarded ? u::LookupText("ad.videoTitle", "Video advert") : u::LookupText("ad.title", "Advert"),
+                u::TextRole::Title,
                 u::Placing::At({0.5f, 0.75f}, {0, 0}, {900, 140}), glm::vec4(1.0f));
-    u::MakeText(back, "adHint", rewarded ? "Watch to the end for your reward" : "The game continues in a moment",
+    u::MakeText(back, "adHint",
+                rewarded ? u::LookupText("ad.videoHint", "Watch to the end for your reward")
+                         : u::LookupText("ad.hint", "The game continues in a moment"),
                 u::TextRole::Body, u::Placing::At({0.5f, 0.45f}, {0, 0}, {860, 90}), glm::vec4(1.0f));
     u::Text* count = u::MakeText(back, "adCountdown", "", u::TextRole::Number, u::Placing::At({0.5f, 0.36f}, {0, 0}, {300, 160}),
                                  u::style::kCoin);

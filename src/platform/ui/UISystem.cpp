@@ -444,6 +444,16 @@ std::vector<std::string> UISystem::ShownElementNames() {
     return names;
 }
 
+std::vector<UISystem::ShownText> UISystem::ShownTexts() {
+    std::vector<ShownText> out;
+    for (const Node& n : BuildNodes()) {
+        if (n.alpha <= 0.0f) continue;
+        for (Text* t : n.go->GetComponents<Text>())
+            if (t->enabled() && t->color.a > 0.0f && !t->text.empty()) out.push_back({n.go->name, t->text});
+    }
+    return out;
+}
+
 GameObject* UISystem::FindShown(const std::string& name, bool requireInteractable) {
     std::vector<Node> nodes = BuildNodes();
     for (size_t i = nodes.size(); i-- > 0;) {

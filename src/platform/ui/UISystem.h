@@ -29,6 +29,12 @@ public:
     // Elements active in the hierarchy and visible (canvas-group alpha above 0), in drawing order,
     // each name once.
     static std::vector<std::string> ShownElementNames();
+    // The text of every shown, enabled label with its element's name, in drawing order.
+    struct ShownText {
+        std::string element;
+        std::string text;
+    };
+    static std::vector<ShownText> ShownTexts();
     // The topmost shown element of that name; with requireInteractable, only one a tap could press.
     static GameObject* FindShown(const std::string& name, bool requireInteractable);
     static bool ScreenCenterOf(const std::string& name, glm::vec2& outScreenPos);
