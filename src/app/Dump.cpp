@@ -1,6 +1,7 @@
 // Builds the dump: scene, time, progress store facade, raw store, tops and shown UI.
 #include "app/Dump.h"
 #include "battle/BattleDump.h"
+#include "battle/UISpecialButton.h"
 #include "common/StoreUtil.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -10,6 +11,9 @@
 #include "platform/ui/UISystem.h"
 #include "state/Localization.h"
 #include "state/Data.h"
+#include "tops/SpecialAttackBar.h"
+#include "tops/SpecialBladeRules.h"
+#include "tops/Upgrade.h"
 
 namespace app {
 namespace {
@@ -40,8 +44,17 @@ nlohmann::json TopsJson() {
             }
             out.push_back({{"name", go->name}, {"tag", go->tag}, {"position", Vec(pos)}, {"velocity", Vec(vel)},
                            {"angularVelocity", Vec(ang)}, {"fallen", pos.y < -1.0f}});
+            if (const auto* up = go->GetComponent<Upgrade>())
+                out.back()["levels"] = {{"speed", up->speedLevel}, {"power", up->powerLevel}, {"upgradeValue", up->UpgradeValue}};
         }
     }
+    return out;
+}
+
+// The special blade's uses and the special attack's bar everywhere; in a battle also its gauge and burst.
+nlohmann::json SpecialJson() {
+    nlohmann::json out = {{"fill", special_attack::Fill()}, {"bladeCount", special_blade::Count()}, {"burst", false}};
+    if (nlohmann::json battle = UISpecialButton::DumpJson(); battle.is_object()) out.update(battle);
     return out;
 }
 
@@ -59,6 +72,7 @@ nlohmann::json MakeDump() {
     d["ui"] = engine::ui::UISystem::ShownElementNames();
     d["battle"] = BattleDumpJson();
     d["language"] = std::string(Localization::Code(Localization::Effective()));
+    d["special"] = SpecialJson();
     // Stored texts come from outside (a script, an old save) and need not be valid UTF-8; a
     // serialiser that meets such bytes throws. One pass with replacement leaves every string valid,
     // so whoever writes the dump can use plain dump().

@@ -11,6 +11,7 @@
 #include "common/ResourcesLoader.h"
 #include "battle/UICanvasInGame.h"
 #include "battle/UIResult.h"
+#include "battle/UISpecialButton.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
@@ -305,6 +306,7 @@ engine::Routine InGameController::FightSequence() {
     co_await engine::Wait(moveTime);
     if (textFight) textFight->SetActive(false);
     if (phase_ == BattlePhase::Fight) phase_ = BattlePhase::Live;
+    if (specialButton) specialButton->Show();
     if (canvasInGame) canvasInGame->GameStart();
     OnStartAction();
 }
@@ -601,6 +603,7 @@ void InGameController::Continue() { engine::SceneManager::LoadScene("InGame"); }
 
 void InGameController::RevertBattle() {
     revengeMatch = true;
+    if (specialButton) specialButton->RevertBattle(1.0f, true);
     Data::CurrentSubLevel(Data::PreviousSubLevel);
     Data::IsNewGame(false);
 }

@@ -16,6 +16,7 @@ class BotMovement;
 class MapController;
 class SparkEffectController;
 class UICanvasInGame;
+class UISpecialButton;
 class UIResult;
 
 // Where a battle stands: the one source of every "started", "ended", "won" and "time over" question.
@@ -32,6 +33,7 @@ public:
     engine::Ref<engine::GameObject> textReady;
     engine::Ref<engine::GameObject> textFight;
     engine::Ref<UICanvasInGame> canvasInGame;
+    engine::Ref<UISpecialButton> specialButton;
     // Owned by the scene's table holder on the same object, so they live exactly as long as we do.
     LevelTable* levelTable = nullptr;
     ReadyFightTableManager* readyFightTableManager = nullptr;

@@ -8,6 +8,7 @@
 #include "common/InGameSoundManager.h"
 #include "battle/UICanvasInGame.h"
 #include "battle/UIResult.h"
+#include "battle/UISpecialButton.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Templates.h"
 #include "platform/render/Light.h"
@@ -60,6 +61,7 @@ void BuildInGame() {
     auto* canvas = engine::ui::MakeCanvas("UICanvas", 0);
     canvas->gameObject().tag = "UICanvas";
     UICanvasInGame* hud = UICanvasInGame::Create(&canvas->transform());
+    UISpecialButton* special = UISpecialButton::Create(&canvas->transform());
     engine::GameObject* ready = MakeBanner(&canvas->transform(), "textReady", Tr("battle.ready"), {1.0f, 0.85f, 0.24f, 1.0f});
     engine::GameObject* fight = MakeBanner(&canvas->transform(), "textFight", Tr("battle.fight"), {1.0f, 0.42f, 0.27f, 1.0f});
 
@@ -73,6 +75,8 @@ void BuildInGame() {
     controller->levelTable = &tables->levelTable;
     controller->readyFightTableManager = &tables->readyFight;
     controller->canvasInGame = hud;
+    controller->specialButton = special;
+    special->inGameController = controller;
     controller->textReady = ready;
     controller->textFight = fight;
     controller->VFXChampion = battle_effects::Champion();

@@ -12,24 +12,13 @@
 #include "services/ThirdPartySDK.h"
 #include "state/Data.h"
 #include "state/DataConfig.h"
-#include "state/StageString.h"
-#include "tops/WingData.h"
+#include "tops/SpecialBladeRules.h"
 #include <cstdio>
 
 namespace ui = engine::ui;
 
-namespace {
-
-constexpr int kSpecialWing = 20;  // the stored shape the special blade fights with
-
-}  // namespace
-
 bool UICanvasInGame::SpecialBladeOpen(const std::string& startStage, int currentLevel, int currentSubLevel) {
-    std::vector<std::optional<int>> parts = Quorvane::SplitStage(startStage);
-    int league = !parts.empty() && parts[0] ? *parts[0] : 0;
-    int battle = parts.size() > 1 ? (parts[1] ? *parts[1] : 0) : 1;
-    int L = currentLevel + 1, S = currentSubLevel + 1;
-    return L > league || (L == league && S >= battle);
+    return special_blade::StageReached(startStage, currentLevel, currentSubLevel, 0);
 }
 
 std::string UICanvasInGame::ClockText(float seconds) {
@@ -123,9 +112,7 @@ void UICanvasInGame::OnAdsClosed(bool completed) {
         if (buttonSpecialBlade) buttonSpecialBlade->interactable = true;
         return;
     }
-    Data::IsSpecialBlade = true;
-    Data::CurrBrushConfig = Data::DefaultBrushConfig;
-    if (std::optional<WingData> wing = WingData::LoadData(kSpecialWing)) Data::WingPoints = wing->listPoints;
+    special_blade::Choose();
     if (auto* sdk = engine::Services::Find<ThirdPartySDK>()) sdk->AnalyticsLogEventDadPlayReward("special_blade_activate");
     Global::ReloadScene();
 }

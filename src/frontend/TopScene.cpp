@@ -6,6 +6,7 @@
 #include "battle/SkyboxController.h"
 #include "frontend/GameStartButton.h"
 #include "frontend/PopupController.h"
+#include "frontend/SpecialBlade.h"
 #include "frontend/TitleBackGroundLoad.h"
 #include "frontend/TopSceneController.h"
 #include "platform/core/SceneManager.h"
@@ -100,6 +101,8 @@ void BuildTopScene() {
     starter->defaultStartButton = start;
     starter->defaultCanvasGroup = startGroup->AddComponent<ui::CanvasGroup>();
     starter->allHideCanvasGroup = hintGroup->AddComponent<ui::CanvasGroup>();
+
+    SpecialBlade::Create(&canvas->transform(), controller);
 
     // Reward panel and popups draw above the drawing panel.
     auto* overlay = ui::MakeCanvas("UICanvasScreenSpace", 20);

@@ -138,6 +138,15 @@ void ThirdPartySDK::AnalyticsLogEventDadPlayReward(const std::string& ad_type) {
     Send("dad_play_reward", p);
 }
 
+void ThirdPartySDK::AnalyticsSpecialBladeEvent(const std::string& level_name, const SpecialBladeEvent& e) {
+    nlohmann::ordered_json p;
+    p["level_name"] = level_name;
+    p["total_count"] = e.TotalCount;
+    p["free_count"] = e.FreeCount;
+    p["reward_count"] = e.RewardCount;
+    Send("special_blade", p);
+}
+
 void ThirdPartySDK::AnalyticsLogEventWithoutParameter(const std::string& event_name) {
     Send(event_name, nlohmann::ordered_json::object());
 }

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
 #include "services/RewardedVideo.h"
+#include "state/Records.h"
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -61,6 +62,8 @@ public:
     void AnalyticsEarnVirtualCurrency(const std::string& earn_type, int value);
     void AnalyticsLogEventDadPlayReward(const std::string& ad_type);
     void AnalyticsLogEventWithoutParameter(const std::string& event_name);
+    // A battle fought with the special blade, with the blade's running counters.
+    void AnalyticsSpecialBladeEvent(const std::string& level_name, const SpecialBladeEvent& e);
 
     // Sends one event: the debug line "Logging event - name: k = v, ..." and the event-log entry.
     void Send(const std::string& eventName, const nlohmann::ordered_json& parameters);
