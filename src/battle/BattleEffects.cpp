@@ -139,6 +139,20 @@ engine::GameObject* Aura(engine::Transform* parent) {
     glow.radius = 0.6f;
     glow.endSize = 0.3f;
     Particles(root, "Glow", glow);
+    // Gold flames rising round the top: the burst must read at a glance on any table colour.
+    Recipe flame;
+    flame.rate = 140.0f;
+    flame.looping = true;
+    flame.duration = 1.0f;
+    flame.speed = {1.2f, 2.4f};
+    flame.size = {0.3f, 0.55f};
+    flame.lifetime = {0.3f, 0.55f};
+    flame.colourMin = {1.0f, 0.45f, 0.08f, 0.95f};
+    flame.colourMax = {1.0f, 0.86f, 0.3f, 1.0f};
+    flame.cone = 20.0f;
+    flame.radius = 0.55f;
+    flame.endSize = 0.15f;
+    Particles(root, "Flame", flame);
     root->SetActive(false);
     return root;
 }

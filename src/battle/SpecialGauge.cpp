@@ -30,7 +30,9 @@ void SpecialGauge::Draw(const engine::ui::DrawContext& ctx) {
     if (shown > 0.0f) {
         ImVec2 fmx{mn.x + std::max(h, (mx.x - mn.x) * shown), mx.y};
         list->PushClipRect(mn, fmx, true);
-        const ImU32 left = ctx.Color({1.0f, 0.45f, 0.12f, 1.0f}), right = ctx.Color({1.0f, 0.83f, 0.24f, 1.0f});
+        const float flicker = burning ? 0.5f + 0.5f * static_cast<float>(std::sin(engine::Time::unscaledTime * 20.0)) : 0.0f;
+        const ImU32 left = burning ? ctx.Color({1.0f, 0.16f + 0.1f * flicker, 0.1f, 1.0f}) : ctx.Color({1.0f, 0.45f, 0.12f, 1.0f});
+        const ImU32 right = burning ? ctx.Color({1.0f, 0.6f + 0.2f * flicker, 0.2f, 1.0f}) : ctx.Color({1.0f, 0.83f, 0.24f, 1.0f});
         list->AddRectFilledMultiColor(mn, fmx, left, right, right, left);
         list->AddRectFilled({mn.x + r * 0.5f, mn.y + h * 0.12f}, {fmx.x - r * 0.5f, mn.y + h * 0.34f},
                             ctx.Color({1.0f, 1.0f, 1.0f, 0.35f}), h * 0.1f);

@@ -8,6 +8,7 @@ class SpecialGauge : public engine::ui::Graphic {
 public:
     float specialPercent = 0.0f;
     float grayHitColPow = 0.0f;
+    bool burning = false;  // a burst drains the gauge in hot colours
     void Draw(const engine::ui::DrawContext& ctx) override;
 };
 

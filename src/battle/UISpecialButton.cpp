@@ -1,5 +1,6 @@
 // The special-attack gauge and burst: fills from the player's hits, fires on a tap, doubles the levels for a few seconds.
 #include "battle/UISpecialButton.h"
+#include "battle/BattleFlow.h"
 #include "battle/InGameController.h"
 #include "battle/SpecialGauge.h"
 #include "common/GamePlayModeController.h"
@@ -61,7 +62,9 @@ void UISpecialButton::Update() {
     const float fill = special_attack::Fill();
     clock_ += engine::Time::deltaTime;
     const float progress = std::min(clock_ / std::max(AnimateTimeSetting, 1e-3f), 1.0f);
-    if (!Aniamting && fill != SPGaugeRateOld) {
+    if (SpecialTime) {
+        // The burst drives the gauge; gains during it show once it is over.
+    } else if (!Aniamting && fill != SPGaugeRateOld) {
         SPGaugeRate = fill;
         clock_ = 0.0f;
         Aniamting = true;
@@ -101,9 +104,19 @@ void UISpecialButton::RevertBattle(float value, bool force) {
 void UISpecialButton::playSpecialTime() {
     if (SpecialTime || special_attack::Fill() < kFull) return;
     // A decided battle keeps its result: no burst after the win or the loss.
-    if (const InGameController* battle = inGameController.get(); !battle || battle->isEnded()) return;
+    if (const BattleFlow* battle = engine::Services::Require<BattleFlow>(); !battle || battle->isEnded()) return;
     Global::VibrationHaptic(1);
     StartRoutine(Burst());
+}
+
+void UISpecialButton::SetBurning(bool on) {
+    if (SPGaugeMat) SPGaugeMat->burning = on;
+    if (gaugeLabel) gaugeLabel->text = on ? "BURST!" : "SPECIAL";
+    // The drained gauge animates back up to the stored fill from empty.
+    if (!on) {
+        SPGaugeRateOld = 0.0f;
+        Aniamting = false;
+    }
 }
 
 void UISpecialButton::SetAura(bool on) {
@@ -114,13 +127,20 @@ engine::Routine UISpecialButton::Burst() {
     SpecialTime = true;
     SetAura(true);
     engine::Ref<Upgrade> upgrade;
-    if (InGameController* battle = inGameController.get())
-        if (engine::GameObject* player = battle->Player()) upgrade = player->GetComponent<Upgrade>();
+    if (const BattleFlow* battle = engine::Services::Find<BattleFlow>())
+        if (engine::Transform* player = battle->PlayerTop()) upgrade = player->gameObject().GetComponent<Upgrade>();
     if (upgrade) upgrade->SpecialAttack(true);
     special_attack::SetFill(0.0f);
     engine::EventLog::Emit("special_attack", {{"phase", "start"}, {"seconds", timeOfSpecialAttack}});
     engine::EventBus::Raise(special_attack::Started{timeOfSpecialAttack});
-    co_await engine::Wait(timeOfSpecialAttack);
+    // The gauge drains over the burst, so the player sees how long the doubled levels last.
+    SetBurning(true);
+    for (float t = 0.0f; t < timeOfSpecialAttack;) {
+        co_await engine::NextFrame();
+        t += engine::Time::deltaTime;
+        if (SPGaugeMat) SPGaugeMat->specialPercent = 1.0f - std::min(t / timeOfSpecialAttack, 1.0f);
+    }
+    SetBurning(false);
     if (upgrade) upgrade->SpecialAttack(false);
     SpecialTime = false;
     // A special-blade battle keeps its doubled levels, so it keeps the aura that shows them.
@@ -179,6 +199,7 @@ UISpecialButton* UISpecialButton::Create(engine::Transform* canvas) {
     self->Popup = &popup->gameObject();
     self->UIChargeButton = &charge->gameObject();
     self->SPGaugeMat = gauge;
+    self->gaugeLabel = label;
     self->UISPButton = button;
     self->ActiveEF = &glowRt->gameObject();
     self->ActiveStartEF = glow;

@@ -6,7 +6,7 @@
 #include "tops/SpecialAttackBar.h"
 #include <nlohmann/json.hpp>
 
-namespace engine::ui { class Button; }
+namespace engine::ui { class Button; class Text; }
 class InGameController;
 class SpecialGauge;
 class SpecialGlow;
@@ -15,6 +15,7 @@ class UISpecialButton : public engine::Component, public SpecialBladeFeature {
 public:
     engine::Ref<engine::GameObject> UIChargeButton;  // the gauge, shown while charging
     engine::Ref<SpecialGauge> SPGaugeMat;            // what draws the gauge
+    engine::Ref<engine::ui::Text> gaugeLabel;
     engine::Ref<engine::ui::Button> UISPButton;      // shown when the bar is full
     engine::Ref<SpecialGlow> ActiveStartEF;          // the ring thrown when the bar becomes full
     engine::Ref<engine::GameObject> ActiveEF;        // the halo while it stays full
@@ -57,6 +58,7 @@ public:
 private:
     engine::Routine Burst();
     void SetAura(bool on);
+    void SetBurning(bool on);
     bool Ready() const;
 
     float clock_ = 0.0f;
