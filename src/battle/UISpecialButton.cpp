@@ -12,6 +12,7 @@
 #include "platform/ui/Factory.h"
 #include "services/ThirdPartySDK.h"
 #include "state/Data.h"
+#include "state/Localization.h"
 #include "tops/SpecialBladeRules.h"
 #include "tops/Upgrade.h"
 #include <algorithm>
@@ -111,7 +112,7 @@ void UISpecialButton::playSpecialTime() {
 
 void UISpecialButton::SetBurning(bool on) {
     if (SPGaugeMat) SPGaugeMat->burning = on;
-    if (gaugeLabel) gaugeLabel->text = on ? "BURST!" : "SPECIAL";
+    if (gaugeLabel) gaugeLabel->text = Tr(on ? "special.burst" : "special.gauge");
     // The drained gauge animates back up to the stored fill from empty.
     if (!on) {
         SPGaugeRateOld = 0.0f;
@@ -177,7 +178,7 @@ UISpecialButton* UISpecialButton::Create(engine::Transform* canvas) {
     ui::RectTransform* charge = ui::MakeNode(popup, "UIChargeButton", ui::Placing::At({0.5f, 0.5f}, {40, 0}, {520, 64}));
     auto* gauge = charge->gameObject().AddComponent<SpecialGauge>();
     gauge->raycastTarget = false;
-    ui::Text* label = ui::MakeText(charge, "textSpecialGauge", "SPECIAL", ui::TextRole::Small,
+    ui::Text* label = ui::MakeText(charge, "textSpecialGauge", Tr("special.gauge"), ui::TextRole::Small,
                                    ui::Placing::At({0.5f, 1.0f}, {0, 34}, {520, 50}), glm::vec4(1.0f));
     label->style.bold = true;
     label->style.outlineWidth = ui::style::kNumberOutline;
@@ -186,7 +187,7 @@ UISpecialButton* UISpecialButton::Create(engine::Transform* canvas) {
     auto* glow = glowRt->gameObject().AddComponent<SpecialGlow>();
     glow->color = ui::style::kCoin;
 
-    ui::Button* button = ui::MakeButton(popup, "UISPButton", "SPECIAL!", ui::ButtonStyle::Primary, {0, 0}, {560, 160});
+    ui::Button* button = ui::MakeButton(popup, "UISPButton", Tr("special.button"), ui::ButtonStyle::Primary, {0, 0}, {560, 160});
     if (auto* img = button->gameObject().GetComponent<ui::Image>()) img->color = ui::Hex(0xFF8A1F);
     ui::RectTransform* boltRt = ui::MakeNode(button, "iconBolt", ui::Placing::At({0.0f, 0.5f}, {80, 0}, {90, 120}));
     boltRt->gameObject().AddComponent<SpecialBoltIcon>()->color = ui::Hex(0xFFF1A8);

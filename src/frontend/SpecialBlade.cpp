@@ -8,6 +8,7 @@
 #include "services/RewardedVideo.h"
 #include "services/ThirdPartySDK.h"
 #include "state/Data.h"
+#include "state/Localization.h"
 #include "state/DataConfig.h"
 #include "tops/SpecialBladeIcons.h"
 #include "tops/SpecialBladeRules.h"
@@ -151,7 +152,7 @@ SpecialBlade* SpecialBlade::Create(engine::Transform* canvas, TopSceneController
     ui::RectTransform* emblemRt = ui::MakeNode(button, "emblem", ui::Placing::At({0.5f, 0.5f}, {0, 4}, {118, 118}));
     auto* emblem = emblemRt->gameObject().AddComponent<BladeEmblem>();
     emblem->spinDegreesPerSecond = -40.0f;
-    ui::Text* caption = ui::MakeText(root, "textSpecialBladeCaption", "BLADE", ui::TextRole::Small,
+    ui::Text* caption = ui::MakeText(root, "textSpecialBladeCaption", Tr("menu.specialBlade"), ui::TextRole::Small,
                                      ui::Placing::At({0.5f, 0.0f}, {0, -26}, {220, 48}), glm::vec4(1.0f));
     caption->style.bold = true;
     caption->style.outlineWidth = ui::style::kNumberOutline;
