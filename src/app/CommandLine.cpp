@@ -1,5 +1,6 @@
 // Parsing of the game's command line.
 #include "app/CommandLine.h"
+#include "tops/AutoplayPilot.h"
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -12,7 +13,7 @@ namespace app {
 
 std::string UsageText() {
     return "usage: quorvane [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--dt SECONDS]\n"
-           "                [--script FILE] [--events FILE|-] [--autoplay] [--param KEY=VALUE]... [--window WxH]\n"
+           "                [--script FILE] [--events FILE|-] [--autoplay [PROFILE]] [--param KEY=VALUE]... [--window WxH]\n"
            "                [--language LANG] [--debug] [--check-texts] [--help] [--version]\n"
            "run 'quorvane --help' for what each option does\n";
 }
@@ -32,7 +33,9 @@ std::string HelpText() {
            "  --dt SECONDS         fixed frame time, above 0 and at most 1 (default: headless 1/60,\n"
            "                       windowed the real time between frames)\n"
            "  --seed N             seed of the game's random numbers, 0 to 2^64-1 (default: from the clock)\n"
-           "  --autoplay           the player's top is steered by the bot behaviour\n"
+           "  --autoplay [PROFILE] a simulated player swipes for you, seeded by --seed: novice (reacts\n"
+           "                       slowly, aims roughly, sometimes over-steers) or skilled (aims at the\n"
+           "                       nearest bot, keeps away from the rim; the default)\n"
            "  --language LANG      en, ja, zh-Hans or zh-Hant: the language this run takes for the device's\n"
            "                       (default: LC_ALL, LANGUAGE, LC_MESSAGES, LANG, then English); a language\n"
            "                       chosen in the debug panel still wins\n"
@@ -136,7 +139,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         };
         std::string v;
         if (a == "--headless") o.headless = true;
-        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--autoplay") {
+            // The profile is optional: a following option or the end leaves the default.
+            o.autoplay = autoplay::kDefaultProfile;
+            if (i + 1 < args.size() && args[i + 1].rfind("-", 0) != 0) {
+                o.autoplay = args[++i];
+                if (!autoplay::FindProfile(o.autoplay)) {
+                    std::string names;
+                    for (const std::string& n : autoplay::ProfileNames()) names += (names.empty() ? "" : ", ") + n;
+                    return fail("--autoplay: unknown profile '" + o.autoplay + "' (profiles: " + names + ")");
+                }
+            }
+        }
         else if (a == "--check-texts") o.checkTexts = true;
         else if (a == "--debug") o.debug = true;
         else if (a == "--help" || a == "-h") o.showHelp = true;

@@ -16,7 +16,7 @@ struct Options {
     std::optional<float> dt;  // fixed frame time; headless default 1/60
     std::string scriptFile;
     std::string eventsFile;
-    bool autoplay = false;
+    std::string autoplay;     // the autoplay profile; empty: the player's own finger
     bool checkTexts = false;  // report shown texts that bypass the language tables
     bool debug = false;       // the debug panel opens at start
     std::vector<std::pair<std::string, std::string>> params;

@@ -1,5 +1,6 @@
 // The battle round: choose the opponent, build the arena, spawn and release the tops, decide, pay, record.
 #include "battle/InGameController.h"
+#include "platform/physics/Collider.h"
 #include "battle/BattleEffects.h"
 #include "battle/CameraMovement.h"
 #include "common/Global.h"
@@ -86,6 +87,12 @@ std::vector<GameObject*> InGameController::EnemyTargetPositions() const {
 bool InGameController::IsFinalBattle() const {
     if (!levelTable) return false;
     return levelTable->IsFinalBattle(Quorvane::DataConfig::Get_LevelTableId(), Data::CurrentLevel(), Data::CurrentSubLevel());
+}
+
+float InGameController::TableRadius() const {
+    // The on-table volume is as wide as the table.
+    const auto* volume = stage_ ? stage_->GetComponent<engine::CylinderCollider>() : nullptr;
+    return volume ? volume->radius() : 0.0f;
 }
 
 void InGameController::Awake() {

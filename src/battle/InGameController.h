@@ -58,6 +58,7 @@ public:
     std::vector<engine::GameObject*> EnemyTargetPositions() const override;
     const LeagueData::SubLevelData* SubLevel() const override { return subLevelData_; }
     bool IsFinalBattle() const override;
+    float TableRadius() const override;
 
     // BattleFlow: what the camera and the battle display ask.
     MapController* Stage() const override { return stage_.get(); }

@@ -3,12 +3,12 @@
 #include <string>
 
 struct RunSettings {
-    static inline bool autoplay = false;        // the player's top is steered by the chase behaviour
+    static inline std::string autoplay;         // the autoplay profile that plays the player's finger, empty for none
     static inline std::string language;         // forced UI language, empty for the device's
     static inline std::string remoteConfigUrl;  // where remote parameters are fetched from
 
     static void Reset() {
-        autoplay = false;
+        autoplay.clear();
         language.clear();
         remoteConfigUrl.clear();
     }

@@ -26,6 +26,9 @@ public:
     virtual const LeagueData::SubLevelData* SubLevel() const = 0;
     // The row is the league's last battle: its bot fights with its template's own values.
     virtual bool IsFinalBattle() const = 0;
+    // The table's radius from its centre at the origin; 0 when there is no table (the autoplay then
+    // has no rim to keep away from).
+    virtual float TableRadius() const { return 0.0f; }
 
     // The custom enemy entry for this bot, when the row lists bots one by one.
     const EnemyStatus::EnemyStatusDetail* CustomEnemyFor(const BotMovement* bot) const;

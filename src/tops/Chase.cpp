@@ -1,4 +1,4 @@
-// Chase acceleration shared by the bots and the autoplaying player.
+// Chase acceleration of the bots: straight at the target up to a speed.
 #include "tops/Chase.h"
 #include <glm/geometric.hpp>
 

@@ -1,6 +1,5 @@
-// Drag steering of the player's top: per-frame bookkeeping and tilt, per-step pushes, hit shake, autoplay.
+// Drag steering of the player's top: per-frame bookkeeping and tilt, per-step pushes, hit shake.
 #include "tops/PlayerMovement.h"
-#include "common/RunSettings.h"
 #include "platform/core/Services.h"
 #include "tops/DrawPanelServices.h"
 #include "platform/core/Screen.h"
@@ -10,17 +9,11 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/UISystem.h"
 #include "state/DataConfig.h"
-#include "tops/Chase.h"
-#include "tops/Spinner.h"
 #include "tops/TopShake.h"
 #include <glm/geometric.hpp>
-#include <limits>
 
 using Quorvane::DataConfig;
 
-namespace {
-constexpr float kFallenHeight = -1.0f;
-}
 
 void PlayerMovement::Start() {
     m_Rigidbody = GetComponent<engine::Rigidbody>();
@@ -32,7 +25,6 @@ void PlayerMovement::Start() {
     tiltOfTop = DataConfig::Get_Quorvane_TiltOfTop();
     ParentTop->setRotation(engine::Transform::Euler({static_cast<float>(tiltOfTop), 0.0f, 0.0f}));
     prevPos = prevMovingPos = defaultSpawnPos = transform().position();
-    baseSpeed_ = speed;
 }
 
 void PlayerMovement::OnDestroy() {
@@ -56,7 +48,6 @@ void PlayerMovement::Update() {
     const float dt = engine::Time::deltaTime;
     if (!pressed) {
         ParentTop->setRotation(glm::slerp(ParentTop->rotation(), glm::quat(1, 0, 0, 0), std::min(1.0f, dt * 10.0f)));
-        if (RunSettings::autoplay) return;
         for (int i = 0; i < engine::Input::touchCount(); ++i) {
             const engine::Touch t = engine::Input::GetTouch(i);
             if (t.phase != engine::TouchPhase::Began) continue;
@@ -95,10 +86,6 @@ void PlayerMovement::Update() {
 }
 
 void PlayerMovement::FixedUpdate() {
-    if (RunSettings::autoplay) {
-        Autoplay();
-        return;
-    }
     if (!pressed || !m_Rigidbody) return;
     glm::vec2 touch;
     if (!HeldTouch(touch) || touch == lastMousePos) return;
@@ -113,32 +100,6 @@ void PlayerMovement::FixedUpdate() {
     in.position = transform().position();
     m_Rigidbody->AddForce(Step(in), engine::ForceMode::VelocityChange);
     lastMousePos = touch;
-}
-
-void PlayerMovement::Autoplay() {
-    if (!m_Rigidbody) return;
-    auto* own = GetComponent<Spinner>();
-    if (own && !own->insideTable) return;
-    // The nearest bot still on the table, as a bot would pick the player.
-    const glm::vec3 here = m_Rigidbody->position();
-    engine::GameObject* best = nullptr;
-    float bestD = std::numeric_limits<float>::max();
-    for (engine::GameObject* bot : engine::GameObject::FindGameObjectsWithTag("Bot")) {
-        if (bot->transform().position().y < kFallenHeight) continue;
-        if (auto* sp = bot->GetComponent<Spinner>(); sp && !sp->insideTable) continue;
-        const glm::vec3 d = bot->transform().position() - here;
-        const float d2 = glm::dot(d, d);
-        if (d2 < bestD) {
-            bestD = d2;
-            best = bot;
-        }
-    }
-    if (!best) return;
-    // Upgrades (and the stop at the end of a battle, speed 0) act on autoplay as on the finger.
-    const float gain = baseSpeed_ > 0.0f ? speed / baseSpeed_ : 0.0f;
-    const glm::vec3 a = Chase::Acceleration(here, best->transform().position(), m_Rigidbody->velocity(),
-                                            autoplayChaseSpeed * gain, autoplayAcceleration * gain);
-    m_Rigidbody->AddForce(a, engine::ForceMode::Acceleration);
 }
 
 void PlayerMovement::shakingTop() {

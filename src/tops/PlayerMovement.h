@@ -24,10 +24,6 @@ public:
     glm::vec2 lastMousePos{0.0f};
     glm::vec3 defaultSpawnPos{0.0f};
 
-    // Autoplay chases like a bot with these, scaled by how far upgrades moved speed from its base.
-    float autoplayChaseSpeed = 4.0f;
-    float autoplayAcceleration = 6.0f;
-
     void shakingTop();
     void SetDefaultSpawnPos();
 
@@ -38,7 +34,5 @@ public:
 
 private:
     bool HeldTouch(glm::vec2& pos) const;
-    void Autoplay();
     int fingerId_ = -1;
-    float baseSpeed_ = -1.0f;
 };

@@ -9,6 +9,8 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "common/RunSettings.h"
+#include "tops/AutoplayFinger.h"
 #include "tops/BotMovement.h"
 #include "tops/DrawWing.h"
 #include "tops/Hit.h"
@@ -163,6 +165,11 @@ GameObject* BuildTop(const std::string& name, const Look& look, bool isPlayer, e
         auto* pm = top->AddComponent<PlayerMovement>();
         pm->ModelTransform = &model->transform();
         pm->speed = t.playerSpeed;
+        if (const autoplay::Profile* profile = autoplay::FindProfile(RunSettings::autoplay)) {
+            auto* finger = top->AddComponent<AutoplayFinger>();
+            finger->profile = profile;
+            finger->feltGain = t.playerSpeed;
+        }
     } else {
         auto* bm = top->AddComponent<BotMovement>();
         bm->ModelTransform = &model->transform();

@@ -37,6 +37,7 @@ TEST(CommandLine, BadInputIsRejectedWithAMessageNamingIt) {
         {{"--msaa", "3"}, "--msaa"},
         {{"--script"}, "--script"},
         {{"--data-dir", "--headless"}, "--data-dir"},
+        {{"--autoplay", "expert"}, "novice, skilled"},
     };
     for (const Case& c : cases) {
         auto r = app::ParseCommandLine(c.args);
@@ -52,6 +53,22 @@ TEST(CommandLine, BadInputIsRejectedWithAMessageNamingIt) {
     EXPECT_EQ(good.options.eventsFile, "-");
     EXPECT_EQ(good.options.windowWidth, 720);
     EXPECT_EQ(good.options.msaa, 0);
+}
+
+TEST(CommandLine, AutoplayTakesAnOptionalProfile) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--autoplay"}, "skilled"},
+        {{"--autoplay", "novice"}, "novice"},
+        {{"--autoplay", "skilled", "--headless"}, "skilled"},
+        {{"--autoplay", "--headless"}, "skilled"},  // the next option is not taken for a profile
+        {{"--headless"}, ""},
+    };
+    for (const auto& [args, profile] : cases) {
+        auto r = app::ParseCommandLine(args);
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.options.autoplay, profile) << args.size();
+    }
+    EXPECT_TRUE(app::ParseCommandLine({"--autoplay", "--headless"}).options.headless);
 }
 
 TEST(CommandLine, BinaryExitsTwoOnBadOptionsAndUnreadableFiles) {

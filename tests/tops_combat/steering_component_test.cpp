@@ -1,5 +1,5 @@
-// The player's top under real touches: drags steer, other fingers and the Ready freeze are harmless, autoplay chases.
-#include "common/RunSettings.h"
+// The player's top under real touches: drags steer, other fingers and the Ready freeze are harmless, the autoplay finger steers.
+#include "tops/AutoplayFinger.h"
 #include "tops/DrawPanelServices.h"
 #include "TopsFixture.h"
 #include "platform/core/Screen.h"
@@ -84,22 +84,36 @@ TEST_F(SteerTest, DrawingPanelTouchesDoNotSteer) {
     engine::Services::Unbind<DrawingPanelArea>(&panel);
 }
 
-TEST_F(SteerTest, AutoplayChasesTheNearestBotAndStopsWithTheBattle) {
+// The autoplay plays through the touch input: its finger moves the top at the near bot before any contact,
+// and lifts once the battle is decided.
+class AutoplayTest : public SteerTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AutoplayTest, FingerDragsTheTopAtTheNearestBotBeforeAnyContactAndStopsWithTheBattle) {
     Spawn();
     bot.spinner->insideTable = true;
-    bot.bot->SetTarget(nullptr, true);  // the bot stands still
+    bot.bot->SetTarget(nullptr, true);  // the bot stands still: any motion is the player's
     TopParts far = MakeTop("Bot", {-9, 0, 0});
     far.bot->SetTarget(nullptr, true);
-    RunSettings::autoplay = true;
-    Frames(20);
-    const glm::vec3 v = player.body->velocity();
-    EXPECT_GT(v.z, 0.5f) << "toward the near bot at +z";
-    EXPECT_LT(std::fabs(v.x), 0.1f);
+    auto* finger = player.root->AddComponent<AutoplayFinger>();
+    finger->profile = autoplay::FindProfile(GetParam());
+    ASSERT_NE(finger->profile, nullptr);
+    finger->feltGain = player.player->speed = 8.0f;
+    bool pressed = false;
+    // Until just before the top reaches the bot (4 away, both radius 0.5): no contact can have happened.
+    for (int frames = 0; frames < 300 && player.body->position().z < 2.5f; ++frames) {
+        Frames(1);
+        pressed = pressed || player.player->pressed;
+    }
+    EXPECT_TRUE(pressed) << "the steering saw a finger";
+    EXPECT_GT(player.body->position().z, 2.5f) << "the top went for the near bot at +z";
+    EXPECT_EQ(bot.hit->lastTimeAttack, 0.0f) << "before any contact";
 
-    player.player->speed = 0.0f;  // decided: no more steering
+    host.ended = true;  // decided: the finger lifts and nothing steers any more
+    Frames(5);
+    EXPECT_FALSE(player.player->pressed);
     player.body->setVelocity(glm::vec3(0.0f));
-    Frames(10);
-    const glm::vec3 stopped = player.body->velocity();
-    EXPECT_FALSE(std::isnan(stopped.x));
-    EXPECT_NEAR(glm::length(stopped), 0.0f, 1e-3f);
+    Frames(60);
+    EXPECT_NEAR(glm::length(player.body->velocity()), 0.0f, 1e-3f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Profiles, AutoplayTest, ::testing::Values("novice", "skilled"));

@@ -1,0 +1,46 @@
+// How the autoplay player decides its swipes: the named player profiles and the velocity change of one swipe.
+#pragma once
+#include <glm/vec2.hpp>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace autoplay {
+
+// One kind of player. Numbers are in seconds, world units and shares of the table radius.
+struct Profile {
+    const char* name;
+    float lookMin, lookMax;   // time between two looks at the table (how slowly the player reacts)
+    float swipeSeconds;       // how long one swipe lasts
+    float aimSpread;          // standard deviation of the aimed direction, degrees
+    float overSteerChance;    // share of swipes made too long
+    float overSteerFactor;
+    float cruiseSpeed;        // how fast the player wants the top to run
+    bool correctsDrift;       // swipes against the top's own motion, not only toward the aim
+    float lead;               // seconds ahead the player aims at a moving bot
+    float rimGuard;           // past this share of the radius the player steers home; 0 never
+};
+
+// Null for a name that is no profile.
+const Profile* FindProfile(const std::string& name);
+const std::vector<std::string>& ProfileNames();
+// What plain --autoplay plays.
+inline constexpr const char* kDefaultProfile = "skilled";
+
+// The table seen from above, in world x and z.
+struct TableView {
+    glm::vec2 self{0.0f}, selfVelocity{0.0f};
+    std::vector<glm::vec2> bots, botVelocities;  // the bots still on the table
+    float tableRadius = 0.0f;                    // 0: unknown, no rim to keep away from
+};
+
+// The velocity change one swipe asks of the top; nothing when no bot is left to go for.
+std::optional<glm::vec2> PlanSwipe(const Profile& p, const TableView& v, std::mt19937& rng);
+
+// The finger travel in screen pixels (x right, y up) that gives a velocity change at a drag gain (velocity
+// per screen width of travel). The player calibrates on the gain of a top without upgrades, so upgrades make
+// the same swipe go further, as they do on a phone.
+glm::vec2 FingerTravel(glm::vec2 velocityChange, float screenWidth, float feltGain);
+
+}  // namespace autoplay
