@@ -1,6 +1,7 @@
 // The battle round: choose the opponent, build the arena, spawn and release the tops, decide, pay, record.
 #include "battle/InGameController.h"
 #include "platform/physics/Collider.h"
+#include "tops/Hit.h"
 #include "battle/BattleEffects.h"
 #include "battle/CameraMovement.h"
 #include "common/Global.h"
@@ -320,11 +321,27 @@ engine::Routine InGameController::FightSequence() {
 
 void InGameController::Update() {
     if (!started_) return;
+    ReportFalls();
     if (player_ && Height(player_.get()) < kFallHeight) Decide(BattlePhase::Lost);
     if (IsWinNormalMode()) Decide(BattlePhase::Won);
     if (VFXAura && VFXAura->activeSelf()) VFXAura->transform().setRotation(glm::quat(1, 0, 0, 0));
     if (VFXAuraFollow && VFXAuraFollow->activeSelf()) VFXAuraFollow->transform().setEulerAngles({0, 0, 180});
     if (phase_ == BattlePhase::Live) playTime_ += Time::deltaTime;
+}
+
+void InGameController::ReportFalls() {
+    // Balance runs tell a ring-out from a top that drove off the table on its own: one that never
+    // pushed or was pushed by another top fell untouched.
+    auto report = [this](GameObject* top, int bot) {
+        if (!top || Height(top) >= kFallHeight) return;
+        if (std::find(reportedFalls_.begin(), reportedFalls_.end(), top) != reportedFalls_.end()) return;
+        reportedFalls_.push_back(top);
+        const Hit* hit = top->GetComponent<Hit>();
+        engine::EventLog::Emit("top_fell", {{"tag", top->tag}, {"bot", bot}, {"playTime", playTime_},
+                                            {"touched", hit && hit->lastTimeAttack > 0.0f}});
+    };
+    report(player_.get(), -1);
+    for (BotMovement* b : SpinnerBots()) report(&b->gameObject(), IndexOfBot(b));
 }
 
 bool InGameController::IsWinNormalMode() const {

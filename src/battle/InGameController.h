@@ -95,6 +95,8 @@ public:
     engine::Event<> OnEndAction;
 
 private:
+    // Logs each top's fall once ("top_fell"), with whether it ever touched another top.
+    void ReportFalls();
     void SetupData_NormalMode();
     void SetupStage();
     void SetupActors_Common();
@@ -130,6 +132,7 @@ private:
     BattlePhase phase_ = BattlePhase::Setup;
     GamePlayMode gamePlayMode_ = GamePlayMode::NORMAL;
     std::vector<engine::Ref<BotMovement>> spinnerBots_;
+    std::vector<const engine::GameObject*> reportedFalls_;  // tops whose fall is in the event log
     std::vector<engine::Ref<SparkEffectController>> sparkEffects_;
     engine::Ref<MapController> stage_;
     engine::Ref<UIResult> uiResult_;
