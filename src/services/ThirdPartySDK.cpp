@@ -132,6 +132,15 @@ void ThirdPartySDK::AnalyticsEarnVirtualCurrency(const std::string& earn_type, i
     Send("earn_virtual_currency", p);
 }
 
+void ThirdPartySDK::AnalyticsSpendVirtualCurrency(const std::string& item_name, const std::string& item_category, int value) {
+    nlohmann::ordered_json p;
+    p["virtual_currency_name"] = "coin";
+    p["value"] = static_cast<double>(value);
+    p["item_name"] = item_name;
+    p["item_category"] = item_category;
+    Send("spend_virtual_currency", p);
+}
+
 void ThirdPartySDK::AnalyticsLogEventDadPlayReward(const std::string& ad_type) {
     nlohmann::ordered_json p;
     p["ad_type"] = ad_type;

@@ -60,6 +60,7 @@ public:
     void AnalyticsChallengeStart(int level, int playCount);
     void AnalyticsChallengeEnd(int level, int playCount, bool success);
     void AnalyticsEarnVirtualCurrency(const std::string& earn_type, int value);
+    void AnalyticsSpendVirtualCurrency(const std::string& item_name, const std::string& item_category, int value);
     void AnalyticsLogEventDadPlayReward(const std::string& ad_type);
     void AnalyticsLogEventWithoutParameter(const std::string& event_name);
     // A battle fought with the special blade, with the blade's running counters.
