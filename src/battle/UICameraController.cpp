@@ -15,7 +15,7 @@ engine::Routine SettleThenRecord(UICameraController* self, void (*record)(UICame
 
 void UICameraController::Record() {
     if (!cam) return;
-    zoomBefore = cam->orthographicSize;
+    zoomBefore = cam->orthographic ? cam->orthographicSize : cam->fieldOfView;
     glm::vec3 p = cam->transform().position();
     camBeforePos_x = p.x;
     camBeforePos_y = p.y;
@@ -75,8 +75,16 @@ void UICameraController::Update() {
 void UICameraController::Apply() {
     moveRange = zoomRange = changeRate;
     if (!cam) return;
+    const float zoom = zoomBefore + (zoomAfter - zoomBefore) * zoomRange;
     glm::vec3 p(camBeforePos_x + (camAfterPos_x - camBeforePos_x) * moveRange,
                 camBeforePos_y + (camAfterPos_y - camBeforePos_y) * moveRange, -10.0f);
+    if (cam->orthographic) {
+        cam->orthographicSize = zoom;
+    } else {
+        // A perspective menu camera zooms with its field of view and moves in depth too: pinning it at
+        // the flat camera's depth would jump it backwards instead of towards the top.
+        p.z = camBeforePos_z + (camAfterPos_z - camBeforePos_z) * moveRange;
+        cam->fieldOfView = zoom;
+    }
     cam->transform().setPosition(p);
-    cam->orthographicSize = zoomBefore + (zoomAfter - zoomBefore) * zoomRange;
 }

@@ -1,5 +1,4 @@
 // Zooms the menu camera onto the preview top for a moment (an upgrade was bought), then back.
-// Not placed yet: the upgrade shop starts this zoom when an upgrade is bought.
 #pragma once
 #include "platform/core/GameObject.h"
 
@@ -13,7 +12,7 @@ public:
     float coolTime = 1.5f;    // how long the zoom holds
     float zoomInTime = 0.5f;
     float zoomOutTime = 0.8f;
-    float zoomBefore = 0.0f, zoomAfter = 0.0f;
+    float zoomBefore = 0.0f, zoomAfter = 0.0f;  // orthographic size, or field of view for a perspective camera
     float camBeforePos_x = 0, camBeforePos_y = 0, camBeforePos_z = 0;
     float camAfterPos_x = 0, camAfterPos_y = 0, camAfterPos_z = 0;
     float remainingTime = 1.0f;

@@ -249,6 +249,26 @@ TEST_F(MenuZoom, ZoomsInHoldsAndZoomsBackOut) {
     EXPECT_FLOAT_EQ(cam->orthographicSize, 5.0f);
 }
 
+TEST_F(MenuZoom, PerspectiveCameraZoomsWithItsFieldOfViewAndKeepsItsDepthLine) {
+    engine::GameObject* go = engine::GameObject::Create("Menu Camera");
+    go->transform().setPosition({0, 6, -8});
+    cam = go->AddComponent<engine::Camera>();
+    cam->fieldOfView = 50.0f;
+    zoom = go->AddComponent<UICameraController>();
+    Frames(20);
+    zoom->zoomAfter = 40.0f;
+    zoom->camAfterPos_x = 0.0f;
+    zoom->camAfterPos_y = 4.0f;
+    zoom->camAfterPos_z = -5.0f;
+    zoom->StartZoomIn();
+    Frames(40);
+    EXPECT_FLOAT_EQ(cam->fieldOfView, 40.0f);
+    EXPECT_NEAR(cam->transform().position().z, -5.0f, 1e-5f);
+    Frames(120);
+    EXPECT_FLOAT_EQ(cam->fieldOfView, 50.0f);
+    EXPECT_NEAR(cam->transform().position().z, -8.0f, 1e-5f);
+}
+
 TEST_F(MenuZoom, ASecondZoomDuringTheHoldRestartsTheHold) {
     zoom->StartZoomIn();
     Frames(60);  // 1 s into the 1.5 s hold
