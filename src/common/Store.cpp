@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
 #include "state/Data.h"
+#include "state/MissionCounters.h"
 
 using engine::KeyValueStore;
 
@@ -56,7 +57,7 @@ std::string Store::getSelectedItem(const std::string& keyStore) {
 
 void Store::setSelectedItem(const std::string& keyStore, const std::string& ID) {
     if (ID != "none" && ID != Data::LastChangeSkin()) {
-        if (!Data::LastChangeSkin().empty()) Data::DailyMissionScore().ChangeSkinCount += 1;
+        if (!Data::LastChangeSkin().empty()) MissionCounters::CountSkinChange();
         Data::LastChangeSkin(ID);
     }
     KeyValueStore::SetString(SelectedKey(keyStore), ID);

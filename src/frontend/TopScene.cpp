@@ -9,6 +9,7 @@
 #include "frontend/SpecialBlade.h"
 #include "frontend/TitleBackGroundLoad.h"
 #include "frontend/TopSceneController.h"
+#include "frontend/UIUpgrade.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -85,15 +86,16 @@ void BuildTopScene() {
     engine::GameObject* hintGroup = engine::GameObject::Create("allHideGroup", &canvas->transform());
     hintGroup->AddComponent<ui::RectTransform>()->Stretch();
     ui::Text* hint = ui::MakeText(hintGroup, "textDrawHint", Tr("menu.drawHint"), ui::TextRole::Title,
-                                  ui::Placing::At({0.5f, 0.5f}, {0, -120}, {1000, 120}), glm::vec4(1.0f));
+                                  ui::Placing::At({0.5f, 0.5f}, {0, -70}, {1000, 120}), glm::vec4(1.0f));
     hint->style.fontSize = 80.0f;
     hint->style.outlineWidth = 5.0f;
     engine::GameObject* startGroup = engine::GameObject::Create("defaultStartGroup", &canvas->transform());
     auto* sgrt = startGroup->AddComponent<ui::RectTransform>();
-    sgrt->anchoredPosition = {0, -120};
-    sgrt->sizeDelta = {840, 190};
-    ui::Button* start = ui::MakeButton(startGroup, "defaultStartButton", Tr("menu.start"), ui::ButtonStyle::Primary, {0, 0}, {840, 190});
-    ui::MakeImage(start, "iconPlay", ui::Shape::Play, ui::Placing::At({0.0f, 0.5f}, {100, 0}, {100, 100}), ui::Hex(0x2A9A45));
+    // START leaves the row below it to the upgrade shop.
+    sgrt->anchoredPosition = {0, -70};
+    sgrt->sizeDelta = {840, 130};
+    ui::Button* start = ui::MakeButton(startGroup, "defaultStartButton", Tr("menu.start"), ui::ButtonStyle::Primary, {0, 0}, {840, 130});
+    ui::MakeImage(start, "iconPlay", ui::Shape::Play, ui::Placing::At({0.0f, 0.5f}, {90, 0}, {84, 84}), ui::Hex(0x2A9A45));
 
     auto* starter = engine::GameObject::Create("GameStartButton")->AddComponent<GameStartButton>();
     starter->drawLine = drawLine;
@@ -107,6 +109,7 @@ void BuildTopScene() {
     // Reward panel and popups draw above the drawing panel.
     auto* overlay = ui::MakeCanvas("UICanvasScreenSpace", 20);
     controller->uiCanvasScreenSpace = &overlay->transform();
+    UIUpgrade::Build(&canvas->transform(), &overlay->transform());
     LastLeaguePopup* lastLeague = LastLeaguePopup::Build(&overlay->transform());
     auto* popups = engine::GameObject::Create("PopupController");
     popups->SetActive(false);  // wired before OnEnable subscribes

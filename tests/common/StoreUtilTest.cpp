@@ -111,6 +111,7 @@ TEST_F(StoreUtilTest, EquippedSkinFallsBackToTheFirstWhenItCannotBeWorn) {
 }
 
 TEST_F(StoreUtilTest, FreeFirstSkinThenTwoChangesCountTwice) {
+    Pages(false, true);  // skin changes only count while the daily missions run
     StoreUtil::GrantFirstItemIfNone(tab);
     EXPECT_EQ(Record(tab), R"({"Top1":"top_skin1"})");
     EXPECT_EQ(Store::getSelectedItem(tab), "Top1");
