@@ -9,6 +9,7 @@
 #include "tops/HitSparkTemplates.h"
 #include "tops/Layers.h"
 #include "tops/TopTemplates.h"
+#include "ui/UiTemplates.h"
 
 namespace app {
 
@@ -19,6 +20,7 @@ void RegisterScenes() {
     TopTemplates::RegisterAll();
     RegisterResultPanels();  // the full panels win over the host's plain ones
     UIResult::RegisterMinimalPanels();
+    RegisterUiTemplates();
     frontend::RegisterLoadingScene();
     frontend::RegisterTopScene();
     battle::RegisterInGameScene();

@@ -7,6 +7,7 @@
 #include "battle/InGameController.h"
 #include "common/InGameSoundManager.h"
 #include "battle/UICanvasInGame.h"
+#include "common/ResourcesLoader.h"
 #include "battle/UIResult.h"
 #include "battle/UISpecialButton.h"
 #include "platform/core/SceneManager.h"
@@ -64,6 +65,7 @@ void BuildInGame() {
     UISpecialButton* special = UISpecialButton::Create(&canvas->transform());
     engine::GameObject* ready = MakeBanner(&canvas->transform(), "textReady", Tr("battle.ready"), {1.0f, 0.85f, 0.24f, 1.0f});
     engine::GameObject* fight = MakeBanner(&canvas->transform(), "textFight", Tr("battle.fight"), {1.0f, 0.42f, 0.27f, 1.0f});
+    ResourcesLoader::InstantiateIfRegistered(ResourcesLoader::LoadSettingsButton(), &canvas->transform());
 
     auto* resultCanvas = engine::ui::MakeCanvas("UIResultCanvas", 10);
     UIResult::Create(&resultCanvas->transform());

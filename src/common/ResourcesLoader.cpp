@@ -38,3 +38,7 @@ std::string ResourcesLoader::LoadTopSelected() {
     if (id.empty() || !engine::Templates::Exists("Prefabs/Tops/" + id)) return LoadTop(1);
     return "Prefabs/Tops/" + id;
 }
+
+engine::GameObject* ResourcesLoader::InstantiateIfRegistered(const std::string& path, engine::Transform* parent) {
+    return engine::Templates::Exists(path) ? engine::Instantiate(path, parent) : nullptr;
+}

@@ -35,8 +35,14 @@ public:
     static std::string LoadTopCannon() { return "Prefabs/Tops/TopCannon"; }
     static std::string LoadTrophy(int level) { return "Prefabs/Trophies/Trophy_" + std::to_string(level); }
     static std::string LoadUISettings() { return "Prefabs/UI/UISettings"; }
+    static std::string LoadSettingsButton() { return "Prefabs/UI/SettingsButton"; }
+    static std::string LoadTutorialTop() { return "Prefabs/UI/TutorialTop"; }
+    static std::string LoadTutorialInGame() { return "Prefabs/UI/TutorialInGame"; }
     static std::string LoadUIDebug() { return "Prefabs/UI/UIDebug"; }
     static std::string LoadUIAdsTest() { return "Prefabs/UI/UIAdsTest"; }
     static std::string LoadUIReward() { return "Prefabs/UI/UIReward"; }
     static std::string LoadTemplate(const std::string& path) { return path; }
+    // Instantiates a template a higher folder registers (the settings gear, the tutorials) when it
+    // is registered; scenes built bare in tests have none, and that is no error.
+    static engine::GameObject* InstantiateIfRegistered(const std::string& path, engine::Transform* parent);
 };

@@ -4,6 +4,7 @@
 #include "battle/ArenaTemplates.h"
 #include "battle/MapController.h"
 #include "battle/SkyboxController.h"
+#include "common/ResourcesLoader.h"
 #include "frontend/GameStartButton.h"
 #include "frontend/PopupController.h"
 #include "frontend/SpecialBlade.h"
@@ -105,6 +106,7 @@ void BuildTopScene() {
     starter->allHideCanvasGroup = hintGroup->AddComponent<ui::CanvasGroup>();
 
     SpecialBlade::Create(&canvas->transform(), controller);
+    ResourcesLoader::InstantiateIfRegistered(ResourcesLoader::LoadSettingsButton(), &canvas->transform());
 
     // Reward panel and popups draw above the drawing panel.
     auto* overlay = ui::MakeCanvas("UICanvasScreenSpace", 20);

@@ -13,12 +13,12 @@ using Quorvane::ParamKind;
 
 TEST_F(StateTest, TheTableHoldsEveryParameterOnce) {
     const auto& t = DataConfig::Table();
-    EXPECT_EQ(t.size(), 98u);
+    EXPECT_EQ(t.size(), 100u);
     EXPECT_EQ(static_cast<size_t>(Param::Count), t.size());
     std::set<std::string> keys;
     for (const auto& r : t) EXPECT_TRUE(keys.insert(r.key).second) << r.key;
     // Every parameter but one registers a remote default.
-    EXPECT_EQ(DataConfig::RemoteDefaults().size(), 97u);
+    EXPECT_EQ(DataConfig::RemoteDefaults().size(), 99u);
     EXPECT_FALSE(DataConfig::Find("EnableTopTabButtonText")->remoteDefault.has_value());
 }
 

@@ -1,4 +1,4 @@
-// Device services the game asks of the phone: vibration and the haptic preset patterns.
+// Device services the game asks of the phone: vibration, the haptic preset patterns, opening a web page.
 #pragma once
 #include <string_view>
 
@@ -15,6 +15,11 @@ public:
     // with the preset's name: that record is what scenario tests and the event log rely on.
     static void Haptic(HapticPreset preset);
     static std::string_view PresetName(HapticPreset preset);
+    // Opens an http or https address in the browser and records an "open_url" event. Any other
+    // scheme (file:, javascript:, a bare path, text with spaces or control characters) is refused,
+    // logged and never handed on. Headless runs only record it.
+    static bool OpenUrl(std::string_view url);
+    static bool IsWebAddress(std::string_view url);
 };
 
 }  // namespace engine

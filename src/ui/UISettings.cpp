@@ -1,0 +1,162 @@
+// Builds the settings panel and its gear button, and carries out what their controls ask for.
+#include "ui/UISettings.h"
+#include "common/Global.h"
+#include "common/ResourcesLoader.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Templates.h"
+#include "platform/core/Time.h"
+#include "platform/services/Device.h"
+#include "platform/ui/Factory.h"
+#include "state/Data.h"
+#include "state/DataConfig.h"
+#include "state/Localization.h"
+
+namespace ui = engine::ui;
+using engine::GameObject;
+
+namespace {
+
+constexpr int kSortingOrder = 50;  // above the drawing panel, the HUD and the result panels
+
+bool InBattle() { return engine::SceneManager::ActiveSceneName() == "InGame"; }
+
+// A switch: a grey track with a knob on the left; while on, a green track with the knob on the right.
+ui::Toggle* MakeSwitch(ui::Parent parent, const std::string& name, glm::vec2 position) {
+    ui::Image* track = ui::MakeImage(parent, name, ui::Shape::RoundedRect, ui::Placing::At({1.0f, 0.5f}, position, {200, 110}),
+                                     ui::Hex(0xC9CED6));
+    track->cornerRadius = 55.0f;
+    ui::MakeImage(track, name + "KnobOff", ui::Shape::Circle, ui::Placing::At({0.0f, 0.5f}, {55, 0}, {90, 90}), glm::vec4(1.0f));
+    ui::Image* on = ui::MakeImage(track, name + "On", ui::Shape::RoundedRect, ui::Placing::Fill(), ui::style::kPrimary);
+    on->cornerRadius = 55.0f;
+    on->raycastTarget = false;
+    ui::MakeImage(on, name + "KnobOn", ui::Shape::Circle, ui::Placing::At({1.0f, 0.5f}, {-55, 0}, {90, 90}), glm::vec4(1.0f))
+        ->raycastTarget = false;
+    auto* toggle = track->gameObject().AddComponent<ui::Toggle>();
+    toggle->graphic = &on->gameObject();
+    return toggle;
+}
+
+// One row of the card: an icon-free label on the left, the switch on the right.
+ui::Toggle* SwitchRow(engine::Transform* card, const std::string& name, const std::string& labelKey, float y) {
+    ui::RectTransform* row = ui::MakeNode(card, name + "Row", ui::Placing::At({0.5f, 1.0f}, {0, y}, {760, 130}));
+    auto* label = ui::MakeText(row, name + "Label", Tr(labelKey), ui::TextRole::Button,
+                               ui::Placing::At({0.0f, 0.5f}, {230, 0}, {460, 110}));
+    label->style.alignment = ui::TextAnchor::MiddleLeft;
+    label->style.bold = false;
+    label->style.bestFit = true;
+    return MakeSwitch(row, name, {-100, 0});
+}
+
+GameObject* BuildPanel(engine::Transform* parent) {
+    auto* canvas = ui::MakeCanvas("UISettings", kSortingOrder);
+    GameObject* root = &canvas->gameObject();
+    if (parent) root->transform().SetParent(parent, false);
+    // The dim catches every press, so nothing behind the panel is tapped while it is open.
+    ui::MakeImage(root, "settingsBackdrop", ui::Shape::Rect, ui::Placing::Fill(), ui::Hex(0x000000, 0.55f));
+    ui::Image* cardImage = ui::MakePanel(root, "settingsCard", ui::Placing::At({0.5f, 0.5f}, {0, 40}, {900, 1080}));
+    engine::Transform* card = &cardImage->transform();
+    ui::MakeImage(card, "settingsIcon", ui::Shape::Gear, ui::Placing::At({0.5f, 1.0f}, {-250, -110}, {100, 100}),
+                  ui::style::kSecondary);
+    ui::MakeText(card, "settingsTitle", Tr("settings.title"), ui::TextRole::Title,
+                 ui::Placing::At({0.5f, 1.0f}, {50, -110}, {520, 120}));
+
+    auto* panel = root->AddComponent<UISettings>();
+    panel->toggleSound = SwitchRow(card, "toggleSound", "settings.sound", -280);
+    panel->toggleVibration = SwitchRow(card, "toggleVibration", "settings.vibration", -430);
+
+    ui::Button* privacy = ui::MakeButton(card, "buttonPrivacy", Tr("settings.privacy"), ui::ButtonStyle::Secondary, {0, -90}, {760, 130});
+    ui::Button* terms = ui::MakeButton(card, "buttonTerms", Tr("settings.terms"), ui::ButtonStyle::Secondary, {0, -250}, {760, 130});
+    ui::Button* close = ui::MakeButton(card, "buttonClose", Tr("settings.close"), ui::ButtonStyle::Danger, {0, -420}, {560, 150});
+    engine::Ref<UISettings> self = panel;
+    privacy->onClick.Add([self] { if (self) self->OpenAppPrivacy(); });
+    terms->onClick.Add([self] { if (self) self->OpenAppTerms(); });
+    close->onClick.Add([self] { if (self) self->Close(); });
+    return root;
+}
+
+GameObject* BuildGear(engine::Transform* parent) {
+    // Top right, clear of the coin counter on the left and of the battle's level title in the middle.
+    ui::RectTransform* rt = ui::MakeNode(parent, "buttonSettings", {{1.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-110, -100}, {140, 140}});
+    auto* back = rt->gameObject().AddComponent<ui::Image>();
+    back->shape = ui::Shape::Circle;
+    back->color = ui::Hex(0xFFFFFF, 0.9f);
+    back->shadow = true;
+    ui::MakeImage(rt, "buttonSettingsIcon", ui::Shape::Gear, ui::Placing::At({0.5f, 0.5f}, {0, 0}, {96, 96}), ui::Hex(0x5A6270))
+        ->raycastTarget = false;
+    auto* button = rt->gameObject().AddComponent<ui::Button>();
+    button->onClick.Add([] {
+        Global::PlayButtonClick();
+        UISettings::Create();
+    });
+    return &rt->gameObject();
+}
+
+}  // namespace
+
+GameObject* UISettings::Create() {
+    if (uiSettings) {
+        uiSettings->SetActive(true);
+        return uiSettings.get();
+    }
+    GameObject* panel = engine::Instantiate(ResourcesLoader::LoadUISettings());
+    uiSettings = panel;
+    return panel;
+}
+
+void UISettings::Start() {
+    // The switches show the stored choice first; only then do changes reach the handlers, so
+    // opening the panel never clicks or buzzes by itself.
+    if (toggleVibration) toggleVibration->SetIsOnWithoutNotify(Data::IsVibrationOn());
+    if (toggleSound) toggleSound->SetIsOnWithoutNotify(Data::IsSoundOn());
+    if (wired_) return;
+    wired_ = true;
+    engine::Ref<UISettings> self = this;
+    if (toggleVibration) toggleVibration->onValueChanged.Add([self](bool on) { if (self) self->OnVibrationChange(on); });
+    if (toggleSound) toggleSound->onValueChanged.Add([self](bool on) { if (self) self->OnSoundChange(on); });
+}
+
+void UISettings::OnEnable() {
+    engine::EventLog::Emit("settings", {{"open", true}});
+    if (InBattle()) engine::Time::timeScale = 0.0f;
+    // A panel shown again re-reads the store: the debug panel may have changed a switch meanwhile.
+    if (wired_) {
+        if (toggleVibration) toggleVibration->SetIsOnWithoutNotify(Data::IsVibrationOn());
+        if (toggleSound) toggleSound->SetIsOnWithoutNotify(Data::IsSoundOn());
+    }
+}
+
+void UISettings::OnDisable() {
+    engine::EventLog::Emit("settings", {{"open", false}});
+    if (InBattle()) engine::Time::timeScale = 1.0f;
+}
+
+void UISettings::OnVibrationChange(bool isOn) {
+    Data::IsVibrationOn(isOn);
+    if (isOn) engine::Device::Vibrate();
+}
+
+void UISettings::OnSoundChange(bool isOn) {
+    Data::IsSoundOn(isOn);
+    if (isOn) Global::PlayButtonClick();
+}
+
+void UISettings::OpenAppPrivacy() {
+    engine::Device::OpenUrl(Quorvane::DataConfig::Get_Quorvane_Settings_PrivacyPolicyUrl());
+    Global::PlayButtonClick();
+}
+
+void UISettings::OpenAppTerms() {
+    engine::Device::OpenUrl(Quorvane::DataConfig::Get_Quorvane_Settings_TermsUrl());
+    Global::PlayButtonClick();
+}
+
+void UISettings::Close() {
+    Global::PlayButtonClick();
+    gameObject().SetActive(false);
+}
+
+void UISettings::RegisterTemplates() {
+    engine::Templates::Register(ResourcesLoader::LoadUISettings(), BuildPanel);
+    engine::Templates::Register(ResourcesLoader::LoadSettingsButton(), BuildGear);
+}
