@@ -10,6 +10,7 @@
 #include "platform/core/Templates.h"
 #include "platform/core/Time.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,77 @@ TEST_F(CoreTest, InactiveObjectDefersAwakeUntilActivated) {
     g_calls.clear();
     parent->SetActive(false);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"c.OnDisable"}));
+}
+
+namespace {
+// Overrides one phase only: the phases it does not override must not take the one it does with them.
+struct LateOnly : Component {
+    int late = 0;
+    void LateUpdate() override { ++late; }
+};
+struct FixedOnly : Component {
+    int fixed = 0;
+    void FixedUpdate() override { ++fixed; }
+};
+}  // namespace
+
+TEST_F(CoreTest, AComponentGetsEveryPhaseItOverridesFrameAfterFrame) {
+    GameObject* o = GameObject::Create("o");
+    auto* late = o->AddComponent<LateOnly>();
+    auto* fixed = o->AddComponent<FixedOnly>();
+    Frames(5, 0.02f);  // one fixed step a frame
+    EXPECT_EQ(late->late, 5);
+    EXPECT_EQ(fixed->fixed, 5);
+    o->SetActive(false);
+    Frames(2, 0.02f);
+    o->SetActive(true);
+    Frames(3, 0.02f);
+    EXPECT_EQ(late->late, 8);
+    EXPECT_EQ(fixed->fixed, 8);
+}
+
+TEST_F(CoreTest, AStartThatHadToWaitComesOnceItsWayIsClearInObjectOrder) {
+    // Each way a queued component can be held back, and what lets it go.
+    struct Case {
+        const char* name;
+        void (*holdBack)(GameObject* o, Recorder* r, GameObject* closed);
+        void (*letGo)(GameObject* o, Recorder* r, GameObject* closed);
+    };
+    const Case cases[] = {
+        {"disabled", [](GameObject*, Recorder* r, GameObject*) { r->setEnabled(false); },
+         [](GameObject*, Recorder* r, GameObject*) { r->setEnabled(true); }},
+        {"inactive", [](GameObject* o, Recorder*, GameObject*) { o->SetActive(false); },
+         [](GameObject* o, Recorder*, GameObject*) { o->SetActive(true); }},
+        {"under an inactive parent",
+         [](GameObject* o, Recorder*, GameObject* closed) { o->transform().SetParent(&closed->transform(), false); },
+         [](GameObject* o, Recorder*, GameObject*) { o->transform().SetParent(nullptr, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Reset();
+        g_calls.clear();
+        GameObject* closed = GameObject::Create("closed");
+        closed->SetActive(false);
+        GameObject* first = GameObject::Create("first");
+        auto* held = first->AddComponent<Recorder>("held");
+        c.holdBack(first, held, closed);
+        g_calls.clear();
+        Frames(3);
+        EXPECT_TRUE(std::find(g_calls.begin(), g_calls.end(), "held.Start") == g_calls.end());
+        // A later object queued in the same frame as the release starts after the earlier one.
+        GameObject* second = GameObject::Create("second");
+        second->AddComponent<Recorder>("late");
+        c.letGo(first, held, closed);
+        g_calls.clear();
+        Frames(1);
+        std::vector<std::string> starts;
+        for (const std::string& call : g_calls)
+            if (call.ends_with(".Start")) starts.push_back(call);
+        EXPECT_EQ(starts, (std::vector<std::string>{"held.Start", "late.Start"}));
+        Frames(2);
+        EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "held.Start"), 1);
+        EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "held.Update"), 3);
+    }
 }
 
 TEST_F(CoreTest, DestroyIsDeferredToEndOfFrameAndRefsTurnNull) {

@@ -72,6 +72,7 @@ void GameObject::SetActive(bool active) {
     if (active == activeSelf_) return;
     bool before = activeInHierarchy();
     activeSelf_ = active;
+    World::NoteActivationChange();
     bool after = activeInHierarchy();
     if (before != after) PropagateActive(after);
 }
@@ -125,6 +126,7 @@ void Component::OnDeactivated() {
 void Component::setEnabled(bool e) {
     if (e == enabled_) return;
     enabled_ = e;
+    World::NoteActivationChange();
     if (!owner_->activeInHierarchy()) return;
     if (e) {
         OnActivated();

@@ -89,6 +89,7 @@ public:
     Transform& transform() const { return owner_->transform(); }
     std::uint64_t id() const { return id_; }
     bool enabled() const { return enabled_; }
+    bool started() const { return started_; }
     void setEnabled(bool e);
     bool isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
     bool destroyed() const { return destroyPending_ || owner_->destroyed(); }
@@ -111,9 +112,12 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // A component that does not override a phase lands in these once and is not called for it again:
+    // most objects (wing pieces, UI elements, renderers) never update, and walking them every frame cost more
+    // than the game's own updates.
+    virtual void Update() { idlePhases_ |= kIdleUpdate; }
+    virtual void FixedUpdate() { idlePhases_ |= kIdleFixedUpdate; }
+    virtual void LateUpdate() { idlePhases_ |= kIdleLateUpdate; }
     virtual void OnDestroy() {}
     // Contacts, delivered after the physics step to the components of both bodies' objects.
     virtual void OnCollisionEnter(const Collision&) {}
@@ -123,11 +127,16 @@ public:
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
 
-    // Which callbacks a component actually overrides is not knowable in C++; these flags let the
-    // engine skip the per-frame virtual calls of the many components that never update.
+    // Not read by the engine: the idle phases below find out by themselves which phases a component
+    // overrides (several components that answer false do update). Kept for the components that declare it.
     virtual bool WantsUpdate() const { return true; }
-    // Likewise for contacts: false keeps a component off the list a contact is delivered to.
+    // Which contact callbacks a component overrides is not knowable in C++: false keeps a component off the
+    // list a contact is delivered to.
     virtual bool HearsContacts() const { return true; }
+
+    static constexpr std::uint8_t kIdleUpdate = 1, kIdleFixedUpdate = 2, kIdleLateUpdate = 4;
+    // Phases (the kIdle bits) this component turned out not to override.
+    std::uint8_t idlePhases() const { return idlePhases_; }
 
 private:
     friend class GameObject;
@@ -141,6 +150,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool destroyPending_ = false;
+    std::uint8_t idlePhases_ = 0;
 };
 
 // A reference that turns null when its target is destroyed (checked by id, never by dangling address).

@@ -1,6 +1,7 @@
 // Transform hierarchy math.
 #include "platform/core/Transform.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -113,6 +114,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     glm::vec3 ws = lossyScale();
     if (parent_) parent_->DetachChild(this);
     parent_ = parent;
+    World::NoteActivationChange();  // the object may now sit under an active (or a destroyed) parent
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         setPosition(wp);

@@ -35,7 +35,7 @@ void World::QueueStart(Component* c) { pendingStarts_.push_back({c, c->id_, c->o
 
 namespace {
 template <class Fn>
-void ForEachLive(const std::vector<GameObject*>& objects, Fn&& fn) {
+void ForEachLive(const std::vector<GameObject*>& objects, std::uint8_t phase, Fn&& fn) {
     // Callbacks may create or destroy objects, so walk a copy; the outermost walk reuses one buffer.
     static std::vector<GameObject*> buffer;
     static int depth = 0;
@@ -44,36 +44,59 @@ void ForEachLive(const std::vector<GameObject*>& objects, Fn&& fn) {
     snapshot.assign(objects.begin(), objects.end());
     ++depth;
     const std::uint64_t frees = World::Frees();
+    auto runs = [phase](const Component* c) { return c->started() && !(c->idlePhases() & phase); };
     for (GameObject* o : snapshot) {
         // Only once something was freed can an entry of the copy be gone.
         if (World::Frees() != frees && !World::IsAlive(o->id(), o)) continue;
+        // Most objects hold nothing that runs in this phase: their hierarchy is not worth walking.
+        if (std::none_of(o->components().begin(), o->components().end(), [&](auto& c) { return runs(c.get()); }))
+            continue;
         if (o->destroyed() || !o->activeInHierarchy()) continue;
         size_t n = o->components().size();
         for (size_t i = 0; i < n && i < o->components().size(); ++i) {
             Component* c = o->components()[i].get();
-            if (c->enabled() && !c->destroyed() && o->activeInHierarchy()) fn(c);
+            if (runs(c) && c->enabled() && !c->destroyed() && o->activeInHierarchy()) fn(c);
         }
     }
     --depth;
 }
 }  // namespace
 
+bool World::StartsBefore(const PendingStart& a, const PendingStart& b) {
+    return a.ownerId != b.ownerId ? a.ownerId < b.ownerId : a.id < b.id;
+}
+
 void World::RunStarts() {
     // Starting one component can create others; keep going until none is left unstarted. Components
     // start in the order a walk over all objects would meet them: by object, then within the object.
-    for (int pass = 0; pass < 8 && !pendingStarts_.empty(); ++pass) {
-        std::vector<PendingStart> batch;
+    static std::vector<PendingStart> batch;
+    for (int pass = 0; pass < 8; ++pass) {
+        // What could not start last time cannot start before something is enabled, activated or moved.
+        const bool recheck = activationChanges_ != waitingSeenAt_ && !waitingStarts_.empty();
+        if (pendingStarts_.empty() && !recheck) break;
+        batch.clear();
         batch.swap(pendingStarts_);
-        std::stable_sort(batch.begin(), batch.end(), [](const PendingStart& a, const PendingStart& b) {
-            return a.ownerId != b.ownerId ? a.ownerId < b.ownerId : a.id < b.id;
-        });
+        if (!std::is_sorted(batch.begin(), batch.end(), StartsBefore))
+            std::stable_sort(batch.begin(), batch.end(), StartsBefore);
+        if (recheck) {
+            if (waitingUnsorted_) std::stable_sort(waitingStarts_.begin(), waitingStarts_.end(), StartsBefore);
+            const size_t mid = batch.size();
+            batch.insert(batch.end(), waitingStarts_.begin(), waitingStarts_.end());
+            std::inplace_merge(batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>(mid), batch.end(),
+                               StartsBefore);
+            waitingStarts_.clear();
+            waitingUnsorted_ = false;
+        }
+        waitingSeenAt_ = activationChanges_;
         bool any = false;
         for (size_t k = 0; k < batch.size(); ++k) {
             const PendingStart& p = batch[k];
             if (!IsAlive(p.id, p.c) || p.c->started_) continue;  // gone, or started some other way
             GameObject* o = p.c->owner_;
             if (!p.c->enabled_ || p.c->destroyPending_ || !p.c->awoken_ || o->destroyed() || !o->activeInHierarchy()) {
-                pendingStarts_.push_back(p);  // starts once it is enabled and active
+                // Starts once it is enabled and active.
+                if (!waitingStarts_.empty() && StartsBefore(p, waitingStarts_.back())) waitingUnsorted_ = true;
+                waitingStarts_.push_back(p);
                 continue;
             }
             p.c->started_ = true;
@@ -85,13 +108,13 @@ void World::RunStarts() {
 }
 
 void World::RunFixedUpdate() {
-    ForEachLive(order_, [](Component* c) { if (c->started_) c->FixedUpdate(); });
+    ForEachLive(order_, Component::kIdleFixedUpdate, [](Component* c) { c->FixedUpdate(); });
 }
 void World::RunUpdate() {
-    ForEachLive(order_, [](Component* c) { if (c->started_) c->Update(); });
+    ForEachLive(order_, Component::kIdleUpdate, [](Component* c) { c->Update(); });
 }
 void World::RunLateUpdate() {
-    ForEachLive(order_, [](Component* c) { if (c->started_) c->LateUpdate(); });
+    ForEachLive(order_, Component::kIdleLateUpdate, [](Component* c) { c->LateUpdate(); });
 }
 
 void World::MarkDestroy(GameObject* obj, double at) { pendingObjects_.push_back({obj, obj->id_, at}); }
@@ -135,6 +158,7 @@ void World::DestroyNow(GameObject* obj, std::uint64_t id) {
     if (Transform* p = obj->transform().parent()) p->DetachChild(&obj->transform());
     obj->transform().parent_ = nullptr;
     for (Transform* child : obj->transform().children()) child->parent_ = nullptr;
+    if (!obj->transform().children().empty()) NoteActivationChange();
     obj->transform().children_.clear();
     Forget(obj);
 }
@@ -188,6 +212,8 @@ void World::Reset() {
     pendingObjects_.clear();
     pendingComponents_.clear();
     pendingStarts_.clear();
+    waitingStarts_.clear();
+    waitingUnsorted_ = false;
     owned_.clear();
     order_.clear();
     alive_.clear();

@@ -18,6 +18,9 @@ public:
     static std::uint64_t Frees() { return frees_; }
     // An awoken component waits here for its first Start.
     static void QueueStart(Component* c);
+    // Something was enabled, activated or moved to another parent: a component that could not start
+    // before may be able to now.
+    static void NoteActivationChange() { ++activationChanges_; }
     static std::uint64_t NextId() { return ++nextId_; }
 
     // Lifecycle phases, called by the frame loop.
@@ -63,6 +66,13 @@ private:
         std::uint64_t id, ownerId;
     };
     static inline std::vector<PendingStart> pendingStarts_;
+    static bool StartsBefore(const PendingStart& a, const PendingStart& b);
+    // Queued components that could not start (disabled, or on an inactive object), looked at again only
+    // after an activation change; in start order unless waitingUnsorted_.
+    static inline std::vector<PendingStart> waitingStarts_;
+    static inline bool waitingUnsorted_ = false;
+    static inline std::uint64_t activationChanges_ = 0;
+    static inline std::uint64_t waitingSeenAt_ = 0;
 };
 
 }  // namespace engine
