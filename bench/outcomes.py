@@ -5,7 +5,8 @@ usage: bench/outcomes.py BUILD_DIR [--profiles passive,novice,skilled] [--shapes
                          [--battles 1-3] [--seeds N] [--jobs J] [--table ID] [--set NAME=VALUE]...
                          [--param KEY=VALUE]... [--csv FILE] [--png FILE] [--label TEXT]
 A profile is an --autoplay profile of the game, or "passive" (nobody touches the screen). Leagues and battles
-are 1-based ranges ("1-5", "1,3,7"). --table is the level table ("DAB" by default, "EASY"); --set assigns a
+are 1-based ranges ("1-5", "1,3,7"); shapes are line, wave, scribble, circle or seeded (a drawing of each seed's
+own). --table is the level table ("DAB" by default, "EASY"); --set assigns a
 progress property before the battle (UpgradeSpeedLevel=3), --param a tunable parameter. Each battle is its own
 process in a fresh data folder, seed 1..N; run the whole command under `taskset -c 0-11` next to timings.
 Prints one line a cell and writes the cells as CSV (appending to a file that has a header already) and a
@@ -17,6 +18,7 @@ import csv
 import json
 import math
 import os
+import random
 import shutil
 import statistics
 import subprocess
@@ -37,7 +39,17 @@ SHAPES = {
     "wave": [(0.05, 0.25), (0.2, 0.32), (0.35, 0.34), (0.5, 0.3), (0.65, 0.22), (0.8, 0.18), (0.95, 0.2)],
     "scribble": [(0.35 + 0.3 * (i % 2), 0.15 + 0.2 * ((i // 2) % 2) + 0.01 * i) for i in range(14)],
     "circle": circle(0.5, 0.25, 0.16, 16),
+    "seeded": None,  # drawn from the seed, below
 }
+
+
+def seeded_points(seed):
+    # With one drawing for every seed an early battle (one bot, one pattern) barely feels the seed and its
+    # seeds replay nearly one fight; this gives each seed a wing of its own: seven points left to right,
+    # heights anywhere in the panel's band, short and long, flat and bent.
+    rng = random.Random(seed)
+    xs = sorted(rng.uniform(0.05, 0.95) for _ in range(7))
+    return [(x, rng.uniform(0.08, 0.42)) for x in xs]
 
 FIELDS = ["table", "profile", "shape", "setting", "league", "battle", "battles", "ended", "wins", "win_rate",
           "median_s", "longest_s", "over_60s", "over_90s", "self_falls", "early_self_falls", "player_self_falls"]
@@ -55,7 +67,8 @@ def battle(binary, job):
     table, profile, shape, sets, params, league, sub, seed = job
     work = tempfile.mkdtemp(prefix="qv-outcome-")
     try:
-        stroke = "stroke " + " ".join(f"{x:.3f},{y:.3f}" for x, y in SHAPES[shape])
+        points = seeded_points(seed) if shape == "seeded" else SHAPES[shape]
+        stroke = "stroke " + " ".join(f"{x:.3f},{y:.3f}" for x, y in points)
         lines = [f"set CurrentLevel {league - 1}", f"set CurrentSubLevel {sub - 1}"]
         lines += [f"set {k} {v}" for k, v in sets]
         lines += ["until-scene TopScene 10", stroke, "until-ui defaultStartButton 5", "tap defaultStartButton",
