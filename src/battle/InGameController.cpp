@@ -1,5 +1,6 @@
 // The battle round: choose the opponent, build the arena, spawn and release the tops, decide, pay, record.
 #include "battle/InGameController.h"
+#include "battle/BattleTutorial.h"
 #include "platform/physics/Collider.h"
 #include "tops/Hit.h"
 #include "battle/BattleEffects.h"
@@ -279,8 +280,9 @@ void InGameController::ShowFight() {
     if (phase_ != BattlePhase::Ready) return;  // the flight may report twice; the banner plays once
     phase_ = BattlePhase::Fight;
     Global::PlaySound(Moments::Fight);
-    // An in-battle drawing tutorial would release the tops itself; none exists yet, so they go after 1 s.
-    StartRoutine(ReleaseAfter(1.0f));
+    // The first battle's tutorial holds the tops until the player swipes; otherwise they go after 1 s.
+    if (auto* tutorial = engine::Services::Find<BattleTutorial>()) tutorial->StartDrawFont();
+    else StartRoutine(ReleaseAfter(1.0f));
     if (textReady) textReady->SetActive(false);
     for (const auto& s : sparkEffects_)
         if (s) s->PlaySparkEF();

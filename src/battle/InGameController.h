@@ -73,6 +73,8 @@ public:
     void OnDestroy() override;
 
     void Tut_DrawFontDone() {}
+    // Holds every top in place (positions) or lets them go; the tutorial holds them past "Fight".
+    void FreezeAll(bool frozen);
     void SetActiveVFXAura(bool active);
     void BackToTop();
     void Continue();
@@ -106,7 +108,6 @@ private:
     void Ready_NormalMode();
     void ShowReady();
     void SetFrozen(engine::GameObject* top, bool frozen);
-    void FreezeAll(bool frozen);
 
     // Win and loss share one path; the outcome's own steps follow it.
     void Decide(BattlePhase outcome);

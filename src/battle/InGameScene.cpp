@@ -66,6 +66,7 @@ void BuildInGame() {
     engine::GameObject* ready = MakeBanner(&canvas->transform(), "textReady", Tr("battle.ready"), {1.0f, 0.85f, 0.24f, 1.0f});
     engine::GameObject* fight = MakeBanner(&canvas->transform(), "textFight", Tr("battle.fight"), {1.0f, 0.42f, 0.27f, 1.0f});
     ResourcesLoader::InstantiateIfRegistered(ResourcesLoader::LoadSettingsButton(), &canvas->transform());
+    ResourcesLoader::InstantiateIfRegistered(ResourcesLoader::LoadTutorialInGame(), nullptr);
 
     auto* resultCanvas = engine::ui::MakeCanvas("UIResultCanvas", 10);
     UIResult::Create(&resultCanvas->transform());

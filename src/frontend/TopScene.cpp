@@ -107,6 +107,7 @@ void BuildTopScene() {
 
     SpecialBlade::Create(&canvas->transform(), controller);
     ResourcesLoader::InstantiateIfRegistered(ResourcesLoader::LoadSettingsButton(), &canvas->transform());
+    ResourcesLoader::InstantiateIfRegistered(ResourcesLoader::LoadTutorialTop(), nullptr);
 
     // Reward panel and popups draw above the drawing panel.
     auto* overlay = ui::MakeCanvas("UICanvasScreenSpace", 20);
