@@ -5,6 +5,7 @@
 #include "tops/Hit.h"
 #include "battle/BattleEffects.h"
 #include "battle/CameraMovement.h"
+#include "battle/EndlessRound.h"
 #include "common/Global.h"
 #include "common/InGameSoundManager.h"
 #include "common/GameObjectManager.h"
@@ -121,7 +122,11 @@ void InGameController::Start() {
     coinReward = 0;
     gamePlayMode_ = GamePlayModeController::Current();
     if (gamePlayMode_ == GamePlayMode::ENDLESS) {
-        engine::LogError("endless mode is not available yet; playing a league battle");
+        if (Services::Find<EndlessRound>()) {
+            StartEndless();
+            return;
+        }
+        engine::LogError("endless mode is not in this battle scene; playing a league battle");
         gamePlayMode_ = GamePlayMode::NORMAL;
     }
     SetupData_NormalMode();
@@ -131,6 +136,30 @@ void InGameController::Start() {
     SetupActors_NormalMode();
     SetupVFX(player_.get());
     Ready_NormalMode();
+}
+
+void InGameController::StartEndless() {
+    if (GameObject* r = GameObjectManager::UIResult()) uiResult_ = r->GetComponent<UIResult>();
+    const std::string arena = Data::endlessModeMapStage ? *Data::endlessModeMapStage : std::string("Stage1");
+    stage_ = MapController::LoadMap(arena, Data::endlessModePropsID);
+    SetupActors_Common();
+    Services::Require<EndlessRound>()->SetupActors();
+    SetupVFX(player_.get());
+    currentLevel_ = Data::CurrentLevel() + 1;
+    currentSubLevel_ = Data::CurrentSubLevel() + 1;
+    ShowReady();
+    if (auto* sdk = Services::Find<ThirdPartySDK>()) sdk->AnalyticsEndlessModeStart(Data::CurrentLevelEndlessMode);
+    engine::EventLog::Emit("battle_start", {{"mode", "endless"}, {"battleNumber", Data::CurrentLevelEndlessMode},
+                                            {"arena", arena}});
+}
+
+void InGameController::EndEndlessRun() {
+    if (isEnded()) return;
+    phase_ = BattlePhase::Lost;
+    OnEndAction();
+    Global::PlaySound(Moments::Lose);
+    if (player_)
+        if (auto* pm = player_->GetComponent<PlayerMovement>()) pm->speed = 0.0f;
 }
 
 void InGameController::SetupData_NormalMode() {
@@ -253,6 +282,8 @@ void InGameController::SetFrozen(GameObject* top, bool frozen) {
 void InGameController::FreezeAll(bool frozen) {
     SetFrozen(player_.get(), frozen);
     for (BotMovement* b : SpinnerBots()) SetFrozen(&b->gameObject(), frozen);
+    if (IsEndlessMode())
+        if (auto* round = Services::Find<EndlessRound>()) round->FreezeBots(frozen);
 }
 
 void InGameController::ShowReady() {
@@ -324,8 +355,12 @@ engine::Routine InGameController::FightSequence() {
 void InGameController::Update() {
     if (!started_) return;
     ReportFalls();
-    if (player_ && Height(player_.get()) < kFallHeight) Decide(BattlePhase::Lost);
-    if (IsWinNormalMode()) Decide(BattlePhase::Won);
+    if (IsEndlessMode()) {
+        if (auto* round = Services::Find<EndlessRound>()) round->UpdateRound();
+    } else {
+        if (player_ && Height(player_.get()) < kFallHeight) Decide(BattlePhase::Lost);
+        if (IsWinNormalMode()) Decide(BattlePhase::Won);
+    }
     if (VFXAura && VFXAura->activeSelf()) VFXAura->transform().setRotation(glm::quat(1, 0, 0, 0));
     if (VFXAuraFollow && VFXAuraFollow->activeSelf()) VFXAuraFollow->transform().setEulerAngles({0, 0, 180});
     if (phase_ == BattlePhase::Live) playTime_ += Time::deltaTime;

@@ -72,6 +72,9 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    // The endless run is over (the player's top fell): the battle ends; endless mode shows its own result.
+    void EndEndlessRun();
+
     void Tut_DrawFontDone() {}
     // Holds every top in place (positions) or lets them go; the tutorial holds them past "Fight".
     void FreezeAll(bool frozen);
@@ -99,6 +102,7 @@ public:
 private:
     // Logs each top's fall once ("top_fell"), with whether it ever touched another top.
     void ReportFalls();
+    void StartEndless();
     void SetupData_NormalMode();
     void SetupStage();
     void SetupActors_Common();

@@ -20,9 +20,15 @@
 #include "tops/DrawLinePanel.h"
 #include "tops/SpinnerGeneral.h"
 #include <memory>
+#include <vector>
 
 namespace battle {
 namespace {
+
+std::vector<std::function<void()>>& Parts() {
+    static std::vector<std::function<void()>> parts;
+    return parts;
+}
 
 // Tables belong to the scene: each battle reads them fresh, as the scene would from its assets.
 struct SceneTables : engine::Component {
@@ -86,10 +92,12 @@ void BuildInGame() {
     controller->VFXAura = battle_effects::Aura();
     controller->VFXAuraFollow = battle_effects::AuraFollow();
     engine::Services::Bind<LevelTable>(&tables->levelTable);
+    for (const auto& part : Parts()) part();
 }
 
 }  // namespace
 
 void RegisterInGameScene() { engine::SceneManager::Register("InGame", BuildInGame); }
+void AddToInGame(std::function<void()> part) { Parts().push_back(std::move(part)); }
 
 }  // namespace battle

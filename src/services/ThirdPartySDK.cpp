@@ -124,6 +124,19 @@ void ThirdPartySDK::AnalyticsChallengeEnd(int level, int playCount, bool success
     Send("challenge_end", p);
 }
 
+void ThirdPartySDK::AnalyticsEndlessModeStart(int level) {
+    nlohmann::ordered_json p;
+    p["level_number"] = level;
+    Send("endless_start", p);
+}
+
+void ThirdPartySDK::AnalyticsEndlessModeEnd(int level, bool success) {
+    nlohmann::ordered_json p;
+    p["level_number"] = level;
+    p["success"] = success ? 1 : 0;
+    Send("endless_end", p);
+}
+
 void ThirdPartySDK::AnalyticsEarnVirtualCurrency(const std::string& earn_type, int value) {
     nlohmann::ordered_json p;
     p["virtual_currency_name"] = "coin";

@@ -59,6 +59,8 @@ public:
     void AnalyticsLevelEnd(int level, int subLevel, bool success, int score, bool revengeMatch, int playCount, float playTime);
     void AnalyticsChallengeStart(int level, int playCount);
     void AnalyticsChallengeEnd(int level, int playCount, bool success);
+    void AnalyticsEndlessModeStart(int level);
+    void AnalyticsEndlessModeEnd(int level, bool success);
     void AnalyticsEarnVirtualCurrency(const std::string& earn_type, int value);
     void AnalyticsSpendVirtualCurrency(const std::string& item_name, const std::string& item_category, int value);
     void AnalyticsLogEventDadPlayReward(const std::string& ad_type);

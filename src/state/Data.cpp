@@ -288,7 +288,7 @@ void Data::Reinitialize() {
     CurrBrushConfig = BrushConfig{};
     AdStartStage = {1, 1};
     randomMapStage.reset();
-    endlessModeMapStage = nullptr;
+    endlessModeMapStage.reset();
     endlessModePropsID = 0;
     CurrentLevelEndlessMode = 0;
     EnsureLoaded();

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-class MapController;  // an arena instance, built by the arena code
 
 // Brush factors: the first six are percentages (100 = unchanged).
 struct BrushConfig {
@@ -137,7 +136,7 @@ public:
     static inline std::array<int, 2> AdStartStage{1, 1};  // league, battle (1-based)
     // The arena id the menu drew for this visit past the ladder's end (infinite league); none otherwise.
     static inline std::optional<std::string> randomMapStage;
-    static inline MapController* endlessModeMapStage = nullptr;
+    static inline std::optional<std::string> endlessModeMapStage;  // the run's arena template, drawn by the endless menu
     static inline int endlessModePropsID = 0;
     static inline engine::Event<int> EnemySpeedDebugAction;
     static inline engine::Event<int> EnemyPowerDebugAction;

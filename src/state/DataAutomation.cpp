@@ -205,7 +205,7 @@ const std::vector<Prop>& Props() {
         BrushProp("DefaultBrushConfig", Data::DefaultBrushConfig), BrushProp("CurrBrushConfig", Data::CurrBrushConfig),
         Prop{"AdStartStage", [] { return Json{Data::AdStartStage[0], Data::AdStartStage[1]}; }, SetAdStartStage},
         ReadOnly("randomMapStage", [] { return Data::randomMapStage ? Json("set") : Json(nullptr); }),
-        ReadOnly("endlessModeMapStage", [] { return Data::endlessModeMapStage ? Json("set") : Json(nullptr); }),
+        ReadOnly("endlessModeMapStage", [] { return Data::endlessModeMapStage ? Json(*Data::endlessModeMapStage) : Json(nullptr); }),
         QV_RT_INT(endlessModePropsID), QV_RT_INT(CurrentLevelEndlessMode),
     };
     return props;
