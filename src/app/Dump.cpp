@@ -3,6 +3,7 @@
 #include "battle/BattleDump.h"
 #include "battle/UISpecialButton.h"
 #include "common/StoreUtil.h"
+#include "modes/EndlessBattle.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -73,6 +74,7 @@ nlohmann::json MakeDump() {
     d["battle"] = BattleDumpJson();
     d["language"] = std::string(Localization::Code(Localization::Effective()));
     d["special"] = SpecialJson();
+    if (const EndlessBattle* endless = EndlessBattle::Current()) d["endless"] = endless->DumpJson();
     // Stored texts come from outside (a script, an old save) and need not be valid UTF-8; a
     // serialiser that meets such bytes throws. One pass with replacement leaves every string valid,
     // so whoever writes the dump can use plain dump().

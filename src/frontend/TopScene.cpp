@@ -11,6 +11,7 @@
 #include "frontend/TitleBackGroundLoad.h"
 #include "frontend/TopSceneController.h"
 #include "frontend/UIUpgrade.h"
+#include "modes/ButtonEndlessMode.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -114,6 +115,7 @@ void BuildTopScene() {
     controller->uiCanvasScreenSpace = &overlay->transform();
     UIUpgrade::Build(&canvas->transform(), &overlay->transform());
     LastLeaguePopup* lastLeague = LastLeaguePopup::Build(&overlay->transform());
+    ButtonEndlessMode::Build(&canvas->transform(), &overlay->transform());
     auto* popups = engine::GameObject::Create("PopupController");
     popups->SetActive(false);  // wired before OnEnable subscribes
     auto* popupController = popups->AddComponent<PopupController>();

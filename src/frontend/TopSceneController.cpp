@@ -34,7 +34,6 @@ void TopSceneController::Start() {
     Data::IsVipChallengerAccepted = false;
     Data::IsBonusStageAccepted = false;
     if (auto* mode = engine::Services::Find<GamePlayModeController>()) mode->gamePlayMode = GamePlayMode::NORMAL;
-    // The endless-mode entry and its popups join here once that mode exists.
 }
 
 void TopSceneController::OnDestroy() {

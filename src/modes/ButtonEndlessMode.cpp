@@ -1,0 +1,112 @@
+// The menu's endless entry: shown once the start stage is reached, announced once, and again when plays refill.
+#include "modes/ButtonEndlessMode.h"
+#include "common/GamePlayModeController.h"
+#include "common/Global.h"
+#include "modes/EndlessRules.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Services.h"
+#include "platform/ui/Factory.h"
+#include "state/Data.h"
+#include "state/DataConfig.h"
+
+namespace ui = engine::ui;
+using cfg = Quorvane::DataConfig;
+
+namespace {
+void SetGroup(ui::CanvasGroup* g, bool shown) {
+    if (!g) return;
+    g->alpha = shown ? 1.0f : 0.0f;
+    g->blocksRaycasts = shown;
+    g->interactable = shown;
+}
+
+ui::CanvasGroup* MakePopup(engine::Transform* overlay, const std::string& name, const std::string& title,
+                           const std::string& message, const std::string& yesName, std::function<void()> onYes) {
+    ui::RectTransform* root = ui::MakeNode(overlay, name, ui::Placing::Fill());
+    auto* group = root->gameObject().AddComponent<ui::CanvasGroup>();
+    ui::Button* dim = ui::MakeButton(root, name + "Background", "", ui::ButtonStyle::Secondary, {0, 0}, {1080, 1920});
+    if (auto* img = dim->gameObject().GetComponent<ui::Image>()) {
+        img->color = glm::vec4(0.05f, 0.06f, 0.12f, 0.7f);
+        img->shadow = false;
+        img->cornerRadius = 0;
+    }
+    dim->onClick.Add([group] { SetGroup(group, false); });
+    ui::Image* card = ui::MakePanel(root, name + "Card", ui::Placing::At({0.5f, 0.5f}, {0, 0}, {880, 700}));
+    ui::MakeImage(card, name + "Icon", ui::Shape::Star, ui::Placing::At({0.5f, 1.0f}, {0, -110}, {130, 130}), ui::style::kCoin);
+    ui::MakeText(card, "messageTitle", title, ui::TextRole::Title, ui::Placing::At({0.5f, 1.0f}, {0, -250}, {820, 110}),
+                 ui::Hex(0x6A3DF0));
+    ui::MakeText(card, "messageText", message, ui::TextRole::Body, ui::Placing::At({0.5f, 0.5f}, {0, -20}, {800, 160}));
+    ui::Button* yes = ui::MakeButton(card, yesName, "PLAY ENDLESS", ui::ButtonStyle::Primary, {0, -220}, {680, 170});
+    yes->onClick.Add(std::move(onYes));
+    SetGroup(group, false);
+    return group;
+}
+}  // namespace
+
+bool ButtonEndlessMode::CheckEndlessModeOpened() {
+    return endless_rules::IsOpened(cfg::Get_Quorvane_EndlessMode_StartStage(), Data::CurrentLevel(), Data::CurrentSubLevel());
+}
+
+bool ButtonEndlessMode::CheckRemoteConfigEnableEndlessMode() { return cfg::Get_Quorvane_Enable_EndlessMode(); }
+
+void ButtonEndlessMode::TryActive(bool isActive) {
+    if (btEndlessMode) btEndlessMode->gameObject().SetActive(isActive && CheckRemoteConfigEnableEndlessMode() && CheckEndlessModeOpened());
+}
+
+bool ButtonEndlessMode::Shown() const { return btEndlessMode && btEndlessMode->gameObject().activeSelf(); }
+
+void ButtonEndlessMode::Enter() {
+    Global::PlayButtonClick();
+    const bool inMenu = engine::SceneManager::ActiveSceneName() == "TopScene";
+    if (auto* mode = engine::Services::Find<GamePlayModeController>())
+        mode->gamePlayMode = inMenu ? GamePlayMode::ENDLESS : GamePlayMode::NORMAL;
+    engine::SceneManager::LoadScene(inMenu ? "EndlessModeScene" : "TopScene");
+}
+
+bool ButtonEndlessMode::TryOpenPopup() {
+    if (!Data::IsPopupEndlessModeReleasedShown() && CheckRemoteConfigEnableEndlessMode() &&
+        cfg::Get_Quorvane_EndlessMode_StartStage() != "1-1" && CheckEndlessModeOpened()) {
+        Data::IsPopupEndlessModeReleasedShown(true);
+        SetGroup(releasedPopup.get(), true);
+        engine::EventLog::Emit("popup_shown", {{"popup", "EndlessModeReleasedPopup"}});
+        return true;
+    }
+    if (Shown() && Data::IsNeedPopupEndlessModeFree() && Data::IsFreePlayIntervalHoursPassed()) {
+        Data::IsNeedPopupEndlessModeFree(false);
+        SetGroup(freePopup.get(), true);
+        engine::EventLog::Emit("popup_shown", {{"popup", "EndlessModeFreePopup"}});
+        return true;
+    }
+    return false;
+}
+
+void ButtonEndlessMode::Start() {
+    if (btEndlessMode) btEndlessMode->onClick.Add([this] { Enter(); });
+    TryActive(!Data::IsChallengeStage);
+    TryOpenPopup();
+}
+
+ButtonEndlessMode* ButtonEndlessMode::Build(engine::Transform* canvas, engine::Transform* overlay) {
+    ui::Button* b = ui::MakeButton(canvas, "btEndlessMode", "", ui::ButtonStyle::Secondary, {110, -1120}, {150, 150});
+    if (auto* rt = b->gameObject().GetComponent<ui::RectTransform>()) rt->anchorMin = rt->anchorMax = {0.0f, 1.0f};
+    if (auto* img = b->gameObject().GetComponent<ui::Image>()) {
+        img->shape = ui::Shape::Circle;
+        img->color = ui::Hex(0x6A3DF0);
+    }
+    ui::MakeImage(b, "btEndlessModeIcon", ui::Shape::Ring, ui::Placing::At({0.5f, 0.5f}, {0, 12}, {78, 78}), ui::style::kCoin)->raycastTarget = false;
+    ui::Text* label = ui::MakeText(b, "btEndlessModeLabel", "ENDLESS", ui::TextRole::Small, ui::Placing::At({0.5f, 0.0f}, {0, 28}, {170, 44}),
+                                   glm::vec4(1.0f));
+    label->style.fontSize = 28;
+    label->style.outlineWidth = 3;
+    b->gameObject().SetActive(false);
+    // On its own object: the button starts hidden, and a hidden object's components do not start.
+    auto* self = engine::GameObject::Create("ButtonEndlessMode")->AddComponent<ButtonEndlessMode>();
+    self->btEndlessMode = b;
+    auto enter = [self] { self->Enter(); };
+    self->releasedPopup = MakePopup(overlay, "EndlessModeReleasedPopup", "Endless mode!",
+                                    "Endless mode is open: how many tops can you beat in a row?", "endlessReleasedYesButton", enter);
+    self->freePopup = MakePopup(overlay, "EndlessModeFreePopup", "Free play ready",
+                                "Your free endless plays are back. Go for a new record!", "endlessFreeYesButton", enter);
+    return self;
+}
