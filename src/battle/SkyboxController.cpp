@@ -1,5 +1,7 @@
 // Sky by league band; leagues past the ladder's end (the infinite league) wrap round the skies.
 #include "battle/SkyboxController.h"
+#include "battle/ArenaTemplates.h"
+#include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
 #include "state/Config.h"
 #include "state/Data.h"
@@ -19,4 +21,16 @@ void SkyboxController::Start() {
     // at every start of the current ladder, so there is nothing worth a log line.
     if (!index) return;
     if (skyboxs[static_cast<size_t>(*index)]) engine::RenderSettings::skybox = skyboxs[static_cast<size_t>(*index)];
+}
+
+engine::GameObject* SkyboxController::CreateMenuCamera() {
+    engine::GameObject* cam = engine::GameObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    auto* camera = cam->AddComponent<engine::Camera>();
+    camera->fieldOfView = 50.0f;
+    cam->transform().setPosition({0, 6.2f, -7.8f});
+    cam->transform().LookAt({0, -0.9f, 0.6f});
+    // The menu's sky follows the league band, as the battle's does.
+    cam->AddComponent<SkyboxController>()->skyboxs = arena::LeagueSkies();
+    return cam;
 }

@@ -17,4 +17,7 @@ public:
 
     void Start() override;
     bool WantsUpdate() const override { return false; }
+
+    // The menu scenes' camera: above and behind the preview arena, under the league band's sky.
+    static engine::GameObject* CreateMenuCamera();
 };

@@ -5,21 +5,12 @@
 #include "state/Data.h"
 #include "tops/DrawLine.h"
 
-namespace {
-void SetGroup(engine::ui::CanvasGroup* g, bool shown) {
-    if (!g) return;
-    g->alpha = shown ? 1.0f : 0.0f;
-    g->blocksRaycasts = shown;
-    g->interactable = shown;
-}
-}  // namespace
-
 void GameStartButton::Start() {
     drawLineRef_ = drawLine;
     controllerRef_ = controller;
-    SetGroup(defaultCanvasGroup, false);
-    SetGroup(challengeCanvasGroup, false);
-    SetGroup(allHideCanvasGroup, true);
+    engine::ui::CanvasGroup::SetShown(defaultCanvasGroup, false);
+    engine::ui::CanvasGroup::SetShown(challengeCanvasGroup, false);
+    engine::ui::CanvasGroup::SetShown(allHideCanvasGroup, true);
     isShow = false;
     if (controller) {
         if (defaultStartButton) defaultStartButton->onClick.Add([c = controller] { c->StartGame(); });
@@ -43,9 +34,9 @@ void GameStartButton::DrawAction(float fill) {
     } else if (fill < kRevealInk && isShow) {
         // A clear (or a new stroke that gave the ink back) takes the wing away: no battle with a bare top.
         isShow = false;
-        SetGroup(defaultCanvasGroup, false);
-        SetGroup(challengeCanvasGroup, false);
-        SetGroup(allHideCanvasGroup, true);
+        engine::ui::CanvasGroup::SetShown(defaultCanvasGroup, false);
+        engine::ui::CanvasGroup::SetShown(challengeCanvasGroup, false);
+        engine::ui::CanvasGroup::SetShown(allHideCanvasGroup, true);
     }
 }
 
@@ -62,12 +53,12 @@ void GameStartButton::ForceSwitchButton() {
 void GameStartButton::SwitchButton() {
     if (!isShow) return;
     bool challenge = Data::IsChallengeStage;
-    SetGroup(defaultCanvasGroup, !challenge);
-    SetGroup(challengeCanvasGroup, challenge);
+    engine::ui::CanvasGroup::SetShown(defaultCanvasGroup, !challenge);
+    engine::ui::CanvasGroup::SetShown(challengeCanvasGroup, challenge);
     bool champion = Data::IsChampion();
     if (defaultStartButton) defaultStartButton->interactable = !champion;
     if (challengeCanvasGroup) challengeCanvasGroup->interactable = challengeCanvasGroup->interactable && !champion;
-    SetGroup(allHideCanvasGroup, false);
+    engine::ui::CanvasGroup::SetShown(allHideCanvasGroup, false);
     if (defaultCanvasGroup && !challenge) {
         engine::Transform& t = defaultCanvasGroup->transform();
         t.setLocalScale(glm::vec3(0.8f));

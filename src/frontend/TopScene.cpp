@@ -58,23 +58,12 @@ void BuildTopScene() {
     previewRoot->transform().setLocalPosition(spot + glm::vec3(0, 0.45f, 0));
     TopTemplates::BuildPreview("Top1", &previewRoot->transform());
 
-    engine::GameObject* cam = engine::GameObject::Create("Main Camera");
-    cam->tag = "MainCamera";
-    auto* camera = cam->AddComponent<engine::Camera>();
-    camera->fieldOfView = 50.0f;
-    cam->transform().setPosition({0, 6.2f, -7.8f});
-    cam->transform().LookAt({0, -0.9f, 0.6f});
-    // The menu's sky follows the league band, as the battle's does.
-    cam->AddComponent<SkyboxController>()->skyboxs = arena::LeagueSkies();
+    SkyboxController::CreateMenuCamera();
 
     DrawLine* drawLine = DrawLinePanel::Build();
     controller->drawLine = drawLine;
-    auto panelButton = [drawLine](const char* path) -> ui::Button* {
-        engine::Transform* t = drawLine ? drawLine->transform().Find(path) : nullptr;
-        return t ? t->gameObject().GetComponent<ui::Button>() : nullptr;
-    };
-    controller->ButtonClearLines = panelButton("UICanvasDrawLine/ButtonClearLines");
-    controller->ButtonAutoDrawing = panelButton("UICanvasDrawLine/ButtonAutoDrawing");
+    controller->ButtonClearLines = DrawLinePanel::PanelButton(drawLine, "UICanvasDrawLine/ButtonClearLines");
+    controller->ButtonAutoDrawing = DrawLinePanel::PanelButton(drawLine, "UICanvasDrawLine/ButtonAutoDrawing");
 
     auto* canvas = ui::MakeCanvas("UICanvas", 0);
     canvas->gameObject().tag = "UICanvas";

@@ -8,18 +8,13 @@
 #include "platform/core/Services.h"
 #include "platform/ui/Factory.h"
 #include "state/Data.h"
+#include "state/Localization.h"
 #include "state/DataConfig.h"
 
 namespace ui = engine::ui;
 using cfg = Quorvane::DataConfig;
 
 namespace {
-void SetGroup(ui::CanvasGroup* g, bool shown) {
-    if (!g) return;
-    g->alpha = shown ? 1.0f : 0.0f;
-    g->blocksRaycasts = shown;
-    g->interactable = shown;
-}
 
 ui::CanvasGroup* MakePopup(engine::Transform* overlay, const std::string& name, const std::string& title,
                            const std::string& message, const std::string& yesName, std::function<void()> onYes) {
@@ -31,15 +26,15 @@ ui::CanvasGroup* MakePopup(engine::Transform* overlay, const std::string& name, 
         img->shadow = false;
         img->cornerRadius = 0;
     }
-    dim->onClick.Add([group] { SetGroup(group, false); });
+    dim->onClick.Add([group] { engine::ui::CanvasGroup::SetShown(group, false); });
     ui::Image* card = ui::MakePanel(root, name + "Card", ui::Placing::At({0.5f, 0.5f}, {0, 0}, {880, 700}));
     ui::MakeImage(card, name + "Icon", ui::Shape::Star, ui::Placing::At({0.5f, 1.0f}, {0, -110}, {130, 130}), ui::style::kCoin);
     ui::MakeText(card, "messageTitle", title, ui::TextRole::Title, ui::Placing::At({0.5f, 1.0f}, {0, -250}, {820, 110}),
                  ui::Hex(0x6A3DF0));
     ui::MakeText(card, "messageText", message, ui::TextRole::Body, ui::Placing::At({0.5f, 0.5f}, {0, -20}, {800, 160}));
-    ui::Button* yes = ui::MakeButton(card, yesName, "PLAY ENDLESS", ui::ButtonStyle::Primary, {0, -220}, {680, 170});
+    ui::Button* yes = ui::MakeButton(card, yesName, Tr("endless.play"), ui::ButtonStyle::Primary, {0, -220}, {680, 170});
     yes->onClick.Add(std::move(onYes));
-    SetGroup(group, false);
+    engine::ui::CanvasGroup::SetShown(group, false);
     return group;
 }
 }  // namespace
@@ -68,13 +63,13 @@ bool ButtonEndlessMode::TryOpenPopup() {
     if (!Data::IsPopupEndlessModeReleasedShown() && CheckRemoteConfigEnableEndlessMode() &&
         cfg::Get_Quorvane_EndlessMode_StartStage() != "1-1" && CheckEndlessModeOpened()) {
         Data::IsPopupEndlessModeReleasedShown(true);
-        SetGroup(releasedPopup.get(), true);
+        engine::ui::CanvasGroup::SetShown(releasedPopup.get(), true);
         engine::EventLog::Emit("popup_shown", {{"popup", "EndlessModeReleasedPopup"}});
         return true;
     }
     if (Shown() && Data::IsNeedPopupEndlessModeFree() && Data::IsFreePlayIntervalHoursPassed()) {
         Data::IsNeedPopupEndlessModeFree(false);
-        SetGroup(freePopup.get(), true);
+        engine::ui::CanvasGroup::SetShown(freePopup.get(), true);
         engine::EventLog::Emit("popup_shown", {{"popup", "EndlessModeFreePopup"}});
         return true;
     }
@@ -95,7 +90,7 @@ ButtonEndlessMode* ButtonEndlessMode::Build(engine::Transform* canvas, engine::T
         img->color = ui::Hex(0x6A3DF0);
     }
     ui::MakeImage(b, "btEndlessModeIcon", ui::Shape::Ring, ui::Placing::At({0.5f, 0.5f}, {0, 12}, {78, 78}), ui::style::kCoin)->raycastTarget = false;
-    ui::Text* label = ui::MakeText(b, "btEndlessModeLabel", "ENDLESS", ui::TextRole::Small, ui::Placing::At({0.5f, 0.0f}, {0, 28}, {170, 44}),
+    ui::Text* label = ui::MakeText(b, "btEndlessModeLabel", Tr("endless.title"), ui::TextRole::Small, ui::Placing::At({0.5f, 0.0f}, {0, 28}, {170, 44}),
                                    glm::vec4(1.0f));
     label->style.fontSize = 28;
     label->style.outlineWidth = 3;
@@ -104,9 +99,9 @@ ButtonEndlessMode* ButtonEndlessMode::Build(engine::Transform* canvas, engine::T
     auto* self = engine::GameObject::Create("ButtonEndlessMode")->AddComponent<ButtonEndlessMode>();
     self->btEndlessMode = b;
     auto enter = [self] { self->Enter(); };
-    self->releasedPopup = MakePopup(overlay, "EndlessModeReleasedPopup", "Endless mode!",
-                                    "Endless mode is open: how many tops can you beat in a row?", "endlessReleasedYesButton", enter);
-    self->freePopup = MakePopup(overlay, "EndlessModeFreePopup", "Free play ready",
-                                "Your free endless plays are back. Go for a new record!", "endlessFreeYesButton", enter);
+    self->releasedPopup = MakePopup(overlay, "EndlessModeReleasedPopup", Tr("endlessModeReleasedTitle"),
+                                    Tr("endless.releasedMessage"), "endlessReleasedYesButton", enter);
+    self->freePopup = MakePopup(overlay, "EndlessModeFreePopup", Tr("endlessModeFree"),
+                                Tr("endless.freeMessage"), "endlessFreeYesButton", enter);
     return self;
 }

@@ -8,6 +8,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Factory.h"
 #include "state/Data.h"
+#include "state/Localization.h"
 
 namespace ui = engine::ui;
 
@@ -26,6 +27,7 @@ DummyRankingElement MakeRow(engine::Transform* parent, const std::string& name, 
     r.bgImage = bg;
     r.rankText = ui::MakeText(row, "rankText", "", ui::TextRole::Body, ui::Placing::At({0.0f, 0.5f}, {110, 0}, {200, 70}));
     r.nameText = ui::MakeText(row, "nameText", "", ui::TextRole::Body, ui::Placing::At({0.5f, 0.5f}, {-20, 0}, {400, 70}));
+    r.nameText->verbatim = true;  // made-up player names: no language table holds them
     r.scoreText = ui::MakeText(row, "scoreText", "", ui::TextRole::Body, ui::Placing::At({1.0f, 0.5f}, {-110, 0}, {200, 70}),
                                ui::Hex(0x3C8DF0));
     return r;
@@ -37,7 +39,7 @@ void DummyRankingElement::Show(const dummy_ranking::Entry* e, bool isPlayer) {
     if (!e) return;
     if (bgImage) bgImage->color = isPlayer ? kPlayerBg : kDefaultBg;
     if (rankText) rankText->text = std::to_string(e->rank + 1);
-    if (nameText) nameText->text = e->playerName;
+    if (nameText) nameText->text = e->playerName == dummy_ranking::kPlayerName ? Tr("endless.you") : e->playerName;
     if (scoreText) scoreText->text = std::to_string(e->score);
 }
 
@@ -71,7 +73,7 @@ void DummyRanking::Open() {
     for (size_t i = 0; i < aroundYouUpper3.size() && i < 3; ++i) aroundYouUpper3[i].Show(at(rows.above[i]), false);
     youElement.Show(at(field_.player), true);
     for (size_t i = 0; i < aroundYouLower3.size() && i < 3; ++i) aroundYouLower3[i].Show(at(rows.below[i]), false);
-    if (messageText) messageText->text = isNewRecord ? "New record!" : "Endless Ranking";
+    if (messageText) messageText->text = isNewRecord ? Tr("endless.newRecord") : Tr("endless.ranking");
     SetOpen(true);
     transform().setLocalScale(glm::vec3(0.9f));
     engine::Tween::Scale(transform(), glm::vec3(1.0f), 0.25f).SetEase(engine::Ease::OutBack);
@@ -100,7 +102,7 @@ DummyRanking* DummyRanking::Create(engine::Transform* canvas) {
     auto* self = root->gameObject().AddComponent<DummyRanking>();
     self->canvasGroup = group;
     self->pupupBackground = dim;
-    self->messageText = ui::MakeText(panel, "messageText", "Endless Ranking", ui::TextRole::Title,
+    self->messageText = ui::MakeText(panel, "messageText", Tr("endless.ranking"), ui::TextRole::Title,
                                      ui::Placing::At({0.5f, 1.0f}, {0, -90}, {860, 120}), ui::Hex(0x6A3DF0));
     float y = -190;
     for (int i = 0; i < 10; ++i, y -= kRowHeight) self->top10.push_back(MakeRow(&panel->transform(), "rank" + std::to_string(i + 1), y));
@@ -112,7 +114,7 @@ DummyRanking* DummyRanking::Create(engine::Transform* canvas) {
     self->youElement = MakeRow(&panel->transform(), "youElement", y);
     y -= kRowHeight;
     for (int i = 0; i < 3; ++i, y -= kRowHeight) self->aroundYouLower3.push_back(MakeRow(&panel->transform(), "aroundYouLower" + std::to_string(i), y));
-    self->okButton = ui::MakeButton(panel, "okButton", "OK", ui::ButtonStyle::Primary, {0, -670}, {600, 150});
+    self->okButton = ui::MakeButton(panel, "okButton", Tr("common.ok"), ui::ButtonStyle::Primary, {0, -670}, {600, 150});
     group->alpha = 0.0f;
     group->blocksRaycasts = false;
     group->interactable = false;

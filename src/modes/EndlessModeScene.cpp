@@ -21,6 +21,7 @@
 #include "battle/BattleScenes.h"
 #include "services/ThirdPartySDK.h"
 #include "state/Data.h"
+#include "state/Localization.h"
 #include "state/DataConfig.h"
 #include "tops/DrawLine.h"
 #include "tops/DrawLinePanel.h"
@@ -33,12 +34,6 @@ using engine::GameObject;
 namespace {
 constexpr float kPreviewShrink = 0.02f;  // per unit of the arena's camera set-back
 
-void SetGroup(ui::CanvasGroup* g, bool shown) {
-    if (!g) return;
-    g->alpha = shown ? 1.0f : 0.0f;
-    g->blocksRaycasts = shown;
-    g->interactable = shown;
-}
 }  // namespace
 
 std::vector<std::string> EndlessmodeScene::EndlessModeLevels() {
@@ -80,14 +75,14 @@ void EndlessmodeScene::Start() {
         }
         DummyRanking::isNewRecord = false;
     }
-    if (txtTittle) txtTittle->text = "Battle " + std::to_string(Data::CurrentLevelEndlessMode);
+    if (txtTittle) txtTittle->text = Tr("battle.endless", Data::CurrentLevelEndlessMode);
     if (txtHighScore) {
         const int best = Data::EndlessModeHighScore();
-        txtHighScore->text = best > 0 ? "Best: Battle " + std::to_string(best) : "Beat as many tops as you can!";
+        txtHighScore->text = best > 0 ? Tr("endless.best", best) : Tr("endless.bestNone");
     }
     if (btBackToHome) btBackToHome->onClick.Add([this] {
         Global::PlayButtonClick();
-        SetGroup(popupExit.get(), true);
+        engine::ui::CanvasGroup::SetShown(popupExit.get(), true);
     });
     if (btLeaderBoard) btLeaderBoard->onClick.Add([this] {
         Global::PlayButtonClick();
@@ -95,7 +90,7 @@ void EndlessmodeScene::Start() {
     });
     if (exitNoButton) exitNoButton->onClick.Add([this] {
         Global::PlayButtonClick();
-        SetGroup(popupExit.get(), false);
+        engine::ui::CanvasGroup::SetShown(popupExit.get(), false);
     });
     if (exitYesButton) exitYesButton->onClick.Add([] {
         Global::PlayButtonClick();
@@ -163,29 +158,19 @@ void BuildEndlessModeScene() {
     sun->AddComponent<engine::Light>();
     BuildPreview();
 
-    GameObject* cam = GameObject::Create("Main Camera");
-    cam->tag = "MainCamera";
-    auto* camera = cam->AddComponent<engine::Camera>();
-    camera->fieldOfView = 50.0f;
-    cam->transform().setPosition({0, 6.2f, -7.8f});
-    cam->transform().LookAt({0, -0.9f, 0.6f});
-    cam->AddComponent<SkyboxController>()->skyboxs = arena::LeagueSkies();
+    SkyboxController::CreateMenuCamera();
 
     DrawLine* drawLine = DrawLinePanel::Build();
     controller->drawLine = drawLine;
-    auto panelButton = [drawLine](const char* path) -> ui::Button* {
-        engine::Transform* t = drawLine ? drawLine->transform().Find(path) : nullptr;
-        return t ? t->gameObject().GetComponent<ui::Button>() : nullptr;
-    };
-    controller->ButtonClearLines = panelButton("UICanvasDrawLine/ButtonClearLines");
-    controller->ButtonAutoDrawing = panelButton("UICanvasDrawLine/ButtonAutoDrawing");
+    controller->ButtonClearLines = DrawLinePanel::PanelButton(drawLine, "UICanvasDrawLine/ButtonClearLines");
+    controller->ButtonAutoDrawing = DrawLinePanel::PanelButton(drawLine, "UICanvasDrawLine/ButtonAutoDrawing");
 
     auto* canvas = ui::MakeCanvas("UICanvas", 0);
     canvas->gameObject().tag = "UICanvas";
-    ui::Text* mode = ui::MakeText(canvas, "txtMode", "ENDLESS", ui::TextRole::Body,
+    ui::Text* mode = ui::MakeText(canvas, "txtMode", Tr("endless.title"), ui::TextRole::Body,
                                   ui::Placing::At({0.5f, 1.0f}, {0, -110}, {700, 80}), ui::style::kCoin);
     mode->style.outlineWidth = ui::style::kNumberOutline;
-    ui::Text* title = ui::MakeText(canvas, "txtTittle", "Battle 1", ui::TextRole::Title,
+    ui::Text* title = ui::MakeText(canvas, "txtTittle", Tr("battle.endless", 1), ui::TextRole::Title,
                                    ui::Placing::At({0.5f, 1.0f}, {0, -210}, {800, 140}), glm::vec4(1.0f));
     title->style.fontSize = 120;
     title->style.outlineWidth = 6;
@@ -203,7 +188,7 @@ void BuildEndlessModeScene() {
 
     GameObject* hintGroup = GameObject::Create("allHideGroup", &canvas->transform());
     hintGroup->AddComponent<ui::RectTransform>()->Stretch();
-    ui::Text* hint = ui::MakeText(hintGroup, "textDrawHint", "Draw your wing!", ui::TextRole::Title,
+    ui::Text* hint = ui::MakeText(hintGroup, "textDrawHint", Tr("menu.drawHint"), ui::TextRole::Title,
                                   ui::Placing::At({0.5f, 0.5f}, {0, -120}, {1000, 120}), glm::vec4(1.0f));
     hint->style.fontSize = 80.0f;
     hint->style.outlineWidth = 5.0f;
@@ -211,9 +196,9 @@ void BuildEndlessModeScene() {
     auto* sgrt = startGroup->AddComponent<ui::RectTransform>();
     sgrt->anchoredPosition = {0, -120};
     sgrt->sizeDelta = {840, 190};
-    ui::Button* start = ui::MakeButton(startGroup, "buttonDefaultStart", "START", ui::ButtonStyle::Primary, {0, 0}, {840, 190});
+    ui::Button* start = ui::MakeButton(startGroup, "buttonDefaultStart", Tr("menu.start"), ui::ButtonStyle::Primary, {0, 0}, {840, 190});
     ui::MakeImage(start, "iconPlay", ui::Shape::Play, ui::Placing::At({0.0f, 0.5f}, {100, 0}, {100, 100}), ui::Hex(0x2A9A45));
-    ui::Button* adStart = ui::MakeButton(startGroup, "buttonAdStart", "PLAY WITH VIDEO", ui::ButtonStyle::Secondary, {0, 0}, {840, 190});
+    ui::Button* adStart = ui::MakeButton(startGroup, "buttonAdStart", Tr("endless.adStart"), ui::ButtonStyle::Secondary, {0, 0}, {840, 190});
     ui::MakeImage(adStart, "iconVideo", ui::Shape::Play, ui::Placing::At({0.0f, 0.5f}, {90, 0}, {90, 90}), glm::vec4(1.0f));
     auto* starter = GameObject::Create("endlessModeStartButton")->AddComponent<EndlessModeStartButton>();
     starter->buttonDefaultStart = start;
@@ -232,11 +217,11 @@ void BuildEndlessModeScene() {
     ui::Image* dim = ui::MakeImage(exitRoot, "exitBackground", ui::Shape::Rect, ui::Placing::Fill(), glm::vec4(0.05f, 0.06f, 0.12f, 0.7f));
     (void)dim;
     ui::Image* card = ui::MakePanel(exitRoot, "exitCard", ui::Placing::At({0.5f, 0.5f}, {0, 0}, {880, 620}));
-    ui::MakeText(card, "messageText", "Leave endless mode?\nThis run will end.", ui::TextRole::Body,
+    ui::MakeText(card, "messageText", Tr("endlessModeExit"), ui::TextRole::Body,
                  ui::Placing::At({0.5f, 1.0f}, {0, -170}, {800, 220}));
-    controller->exitYesButton = ui::MakeButton(card, "endlessExitYesButton", "LEAVE", ui::ButtonStyle::Danger, {-200, -180}, {340, 150});
-    controller->exitNoButton = ui::MakeButton(card, "endlessExitNoButton", "STAY", ui::ButtonStyle::Primary, {200, -180}, {340, 150});
-    SetGroup(exitGroup, false);
+    controller->exitYesButton = ui::MakeButton(card, "endlessExitYesButton", Tr("endless.leave"), ui::ButtonStyle::Danger, {-200, -180}, {340, 150});
+    controller->exitNoButton = ui::MakeButton(card, "endlessExitNoButton", Tr("endless.stay"), ui::ButtonStyle::Primary, {200, -180}, {340, 150});
+    engine::ui::CanvasGroup::SetShown(exitGroup, false);
     controller->popupExit = exitGroup;
 }
 }  // namespace

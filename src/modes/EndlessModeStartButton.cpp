@@ -17,20 +17,14 @@
 
 namespace {
 constexpr float kRevealInk = 0.3f;  // as the menu's start: no battle with a bare top
-void SetGroup(engine::ui::CanvasGroup* g, bool shown) {
-    if (!g) return;
-    g->alpha = shown ? 1.0f : 0.0f;
-    g->blocksRaycasts = shown;
-    g->interactable = shown;
-}
 }  // namespace
 
 void EndlessModeStartButton::Start() {
     if (buttonDefaultStart) buttonDefaultStart->onClick.Add([this] { StartRun(); });
     if (buttonAdStart) buttonAdStart->onClick.Add([this] { WatchAd(); });
     if (DrawLine* d = drawLine.get()) barSubscription_ = d->OnPRBar.Add([this](float fill) { Reveal(fill); });
-    SetGroup(group.get(), false);
-    SetGroup(hintGroup.get(), true);
+    engine::ui::CanvasGroup::SetShown(group.get(), false);
+    engine::ui::CanvasGroup::SetShown(hintGroup.get(), true);
 }
 
 void EndlessModeStartButton::OnDestroy() {
@@ -70,8 +64,8 @@ void EndlessModeStartButton::Reveal(float ink) {
     const bool want = ink >= kRevealInk;
     if (want == shown_) return;
     shown_ = want;
-    SetGroup(group.get(), want);
-    SetGroup(hintGroup.get(), !want);
+    engine::ui::CanvasGroup::SetShown(group.get(), want);
+    engine::ui::CanvasGroup::SetShown(hintGroup.get(), !want);
     if (want && group) {
         group->transform().setLocalScale(glm::vec3(0.8f));
         engine::Tween::Scale(group->transform(), glm::vec3(1.0f), 0.3f).SetEase(engine::Ease::OutBack);

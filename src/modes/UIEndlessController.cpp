@@ -4,6 +4,7 @@
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Factory.h"
+#include "state/Localization.h"
 #include <string>
 
 namespace ui = engine::ui;
@@ -100,7 +101,7 @@ engine::Routine UIEndlessController::HideDangerAfter(float seconds) {
 void UIEndlessController::ShowBattleClear(int battleNumber) {
     if (!panelWin) return;
     panelWin->SetActive(true);
-    if (txtWin) txtWin->text = "Battle " + std::to_string(battleNumber) + " clear!";
+    if (txtWin) txtWin->text = Tr("endless.battleClear", battleNumber);
     if (txtBreakTime) txtBreakTime->gameObject().SetActive(false);
     if (btnNext) btnNext->gameObject().SetActive(false);
     if (btnReDraw) btnReDraw->gameObject().SetActive(false);
@@ -113,10 +114,10 @@ void UIEndlessController::HideWin() {
 void UIEndlessController::ShowBreak(int battleNumber) {
     if (!panelWin) return;
     panelWin->SetActive(true);
-    if (txtWin) txtWin->text = "Boss down!";
+    if (txtWin) txtWin->text = Tr("endless.bossDown");
     if (txtBreakTime) {
         txtBreakTime->gameObject().SetActive(true);
-        txtBreakTime->text = "Break time - next is Battle " + std::to_string(battleNumber);
+        txtBreakTime->text = Tr("endless.breakTime", battleNumber);
     }
     if (btnNext) btnNext->gameObject().SetActive(true);
     if (btnReDraw) btnReDraw->gameObject().SetActive(true);
@@ -130,7 +131,7 @@ void UIEndlessController::ShowLose(int battleNumber, int coins) {
     if (progress) progress->SetActive(false);
     if (!uiLose) return;
     uiLose->SetActive(true);
-    if (txtEnd) txtEnd->text = "You reached Battle " + std::to_string(battleNumber);
+    if (txtEnd) txtEnd->text = Tr("endless.reached", battleNumber);
     if (txtCoinReward) {
         txtCoinReward->text = "+" + std::to_string(coins);
         txtCoinReward->gameObject().SetActive(false);
@@ -176,7 +177,7 @@ UIEndlessController* UIEndlessController::Create(engine::Transform* canvas) {
     ui::RectTransform* danger = ui::MakeNode(root, "panelBossAppear", ui::Placing::At({0.5f, 0.5f}, {0, 260}, {1080, 260}));
     ui::Image* band = ui::MakeImage(danger, "bandBossAppear", ui::Shape::Rect, ui::Placing::Fill(), glm::vec4(kBossRed.r, kBossRed.g, kBossRed.b, 0.82f));
     band->raycastTarget = false;
-    ui::Text* call = ui::MakeText(danger, "txtBossAppear", "BOSS INCOMING!", ui::TextRole::Number, ui::Placing::Fill(), glm::vec4(1.0f));
+    ui::Text* call = ui::MakeText(danger, "txtBossAppear", Tr("endless.bossIncoming"), ui::TextRole::Number, ui::Placing::Fill(), glm::vec4(1.0f));
     call->style.fontSize = 110;
     call->style.outlineWidth = 6;
     danger->gameObject().SetActive(false);
@@ -185,21 +186,21 @@ UIEndlessController* UIEndlessController::Create(engine::Transform* canvas) {
     // The break card: the boss is down, go on or redraw the wing.
     ui::Image* win = ui::MakePanel(root, "panelWin", ui::Placing::At({0.5f, 0.5f}, {0, 120}, {900, 720}));
     self->panelWin = &win->gameObject();
-    self->txtWin = ui::MakeText(win, "txtWin", "Boss down!", ui::TextRole::Title, ui::Placing::At({0.5f, 1.0f}, {0, -110}, {820, 130}), kBossRed);
-    self->txtBreakTime = ui::MakeText(win, "txtBreakTime", "Break time", ui::TextRole::Body, ui::Placing::At({0.5f, 1.0f}, {0, -240}, {820, 90}));
-    self->btnNext = ui::MakeButton(win, "btnNext", "NEXT", ui::ButtonStyle::Primary, {0, -60}, {720, 170});
-    self->btnReDraw = ui::MakeButton(win, "btnReDraw", "REDRAW", ui::ButtonStyle::Secondary, {0, -260}, {720, 150});
+    self->txtWin = ui::MakeText(win, "txtWin", Tr("endless.bossDown"), ui::TextRole::Title, ui::Placing::At({0.5f, 1.0f}, {0, -110}, {820, 130}), kBossRed);
+    self->txtBreakTime = ui::MakeText(win, "txtBreakTime", "", ui::TextRole::Body, ui::Placing::At({0.5f, 1.0f}, {0, -240}, {820, 90}));
+    self->btnNext = ui::MakeButton(win, "btnNext", Tr("result.next"), ui::ButtonStyle::Primary, {0, -60}, {720, 170});
+    self->btnReDraw = ui::MakeButton(win, "btnReDraw", Tr("endless.redraw"), ui::ButtonStyle::Secondary, {0, -260}, {720, 150});
     win->gameObject().SetActive(false);
 
     // The run's end: how far it went and what it paid.
     ui::Image* lose = ui::MakePanel(root, "uiLose", ui::Placing::At({0.5f, 0.5f}, {0, 100}, {900, 820}));
     self->uiLose = &lose->gameObject();
-    ui::MakeText(lose, "imageLose", "RUN OVER", ui::TextRole::Title, ui::Placing::At({0.5f, 1.0f}, {0, -110}, {820, 130}), kBossRed);
+    ui::MakeText(lose, "imageLose", Tr("endless.runOver"), ui::TextRole::Title, ui::Placing::At({0.5f, 1.0f}, {0, -110}, {820, 130}), kBossRed);
     self->txtEnd = ui::MakeText(lose, "txtEnd", "", ui::TextRole::Body, ui::Placing::At({0.5f, 1.0f}, {0, -240}, {820, 90}));
     ui::MakeImage(lose, "coinIcon", ui::Shape::Coin, ui::Placing::At({0.5f, 0.5f}, {-170, 20}, {110, 110}), ui::style::kCoin);
     self->txtCoinReward = ui::MakeText(lose, "txtCoinReward", "+0", ui::TextRole::Number, ui::Placing::At({0.5f, 0.5f}, {60, 20}, {360, 140}), ui::style::kCoin);
     self->txtCoinReward->style.outlineWidth = ui::style::kNumberOutline;
-    self->btnBack = ui::MakeButton(lose, "btnBack", "BACK", ui::ButtonStyle::Primary, {0, -260}, {720, 170});
+    self->btnBack = ui::MakeButton(lose, "btnBack", Tr("endless.back"), ui::ButtonStyle::Primary, {0, -260}, {720, 170});
     lose->gameObject().SetActive(false);
 
     root->SetActive(true);

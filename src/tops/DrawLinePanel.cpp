@@ -120,3 +120,8 @@ DrawLine* DrawLinePanel::Build(const DrawLinePanelOptions& o) {
     }
     return dl;
 }
+
+engine::ui::Button* DrawLinePanel::PanelButton(DrawLine* panel, const char* path) {
+    engine::Transform* t = panel ? panel->transform().Find(path) : nullptr;
+    return t ? t->gameObject().GetComponent<engine::ui::Button>() : nullptr;
+}

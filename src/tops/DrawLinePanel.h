@@ -2,6 +2,7 @@
 #pragma once
 
 class DrawLine;
+namespace engine::ui { class Button; }
 
 struct DrawLinePanelOptions {
     // In battle the panel only lends its area; its clear button lives under "UICanvasDrawLineInGame".
@@ -13,4 +14,6 @@ class DrawLinePanel {
 public:
     // Creates the objects in the running scene; the panel is tagged "DrawLine".
     static DrawLine* Build(const DrawLinePanelOptions& options = {});
+    // One of the panel's buttons by its path under the panel ("UICanvasDrawLine/ButtonClearLines"); null when absent.
+    static engine::ui::Button* PanelButton(DrawLine* panel, const char* path);
 };

@@ -46,6 +46,13 @@ public:
 
     // The combined effect of every group on an object and its ancestors (up to one that ignores its parents).
     static float AlphaAt(const GameObject& go);
+    // Shown: opaque, touchable and blocking what is under it; hidden: see-through and letting touches pass.
+    static void SetShown(CanvasGroup* group, bool shown) {
+        if (!group) return;
+        group->alpha = shown ? 1.0f : 0.0f;
+        group->blocksRaycasts = shown;
+        group->interactable = shown;
+    }
     static bool InteractableAt(const GameObject& go);
     static bool BlocksRaycastsAt(const GameObject& go);
 

@@ -58,6 +58,7 @@ public:
     Text() { raycastTarget = false; }  // labels let presses through to the element beneath
     std::string text;
     TextStyle style;
+    bool verbatim = false;  // data shown as it is (player names): no language table is expected to hold it
     // Shorthands onto style for the two settings game code changes most.
     float& fontSize() { return style.fontSize; }
     bool& bold() { return style.bold; }

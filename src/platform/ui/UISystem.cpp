@@ -449,7 +449,7 @@ std::vector<UISystem::ShownText> UISystem::ShownTexts() {
     for (const Node& n : BuildNodes()) {
         if (n.alpha <= 0.0f) continue;
         for (Text* t : n.go->GetComponents<Text>())
-            if (t->enabled() && t->color.a > 0.0f && !t->text.empty()) out.push_back({n.go->name, t->text});
+            if (t->enabled() && t->color.a > 0.0f && !t->text.empty() && !t->verbatim) out.push_back({n.go->name, t->text});
     }
     return out;
 }

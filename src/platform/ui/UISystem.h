@@ -34,6 +34,7 @@ public:
         std::string element;
         std::string text;
     };
+    // Texts marked verbatim (data such as player names) are left out.
     static std::vector<ShownText> ShownTexts();
     // The topmost shown element of that name; with requireInteractable, only one a tap could press.
     static GameObject* FindShown(const std::string& name, bool requireInteractable);
