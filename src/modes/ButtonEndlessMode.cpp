@@ -83,16 +83,17 @@ void ButtonEndlessMode::Start() {
 }
 
 ButtonEndlessMode* ButtonEndlessMode::Build(engine::Transform* canvas, engine::Transform* overlay) {
-    ui::Button* b = ui::MakeButton(canvas, "btEndlessMode", "", ui::ButtonStyle::Secondary, {110, -1120}, {150, 150});
-    if (auto* rt = b->gameObject().GetComponent<ui::RectTransform>()) rt->anchorMin = rt->anchorMax = {0.0f, 1.0f};
+    // In the top bar, left of the settings gear: the side rails are taken by the shop's rows at this height.
+    ui::Button* b = ui::MakeButton(canvas, "btEndlessMode", "", ui::ButtonStyle::Secondary, {-250, -90}, {140, 140});
+    if (auto* rt = b->gameObject().GetComponent<ui::RectTransform>()) rt->anchorMin = rt->anchorMax = {1.0f, 1.0f};
     if (auto* img = b->gameObject().GetComponent<ui::Image>()) {
         img->shape = ui::Shape::Circle;
         img->color = ui::Hex(0x6A3DF0);
     }
-    ui::MakeImage(b, "btEndlessModeIcon", ui::Shape::Ring, ui::Placing::At({0.5f, 0.5f}, {0, 12}, {78, 78}), ui::style::kCoin)->raycastTarget = false;
-    ui::Text* label = ui::MakeText(b, "btEndlessModeLabel", Tr("endless.title"), ui::TextRole::Small, ui::Placing::At({0.5f, 0.0f}, {0, 28}, {170, 44}),
+    ui::MakeImage(b, "btEndlessModeIcon", ui::Shape::Ring, ui::Placing::At({0.5f, 0.5f}, {0, 16}, {64, 64}), ui::style::kCoin)->raycastTarget = false;
+    ui::Text* label = ui::MakeText(b, "btEndlessModeLabel", Tr("endless.title"), ui::TextRole::Small, ui::Placing::At({0.5f, 0.0f}, {0, 34}, {130, 36}),
                                    glm::vec4(1.0f));
-    label->style.fontSize = 28;
+    label->style.fontSize = 24;
     label->style.outlineWidth = 3;
     b->gameObject().SetActive(false);
     // On its own object: the button starts hidden, and a hidden object's components do not start.

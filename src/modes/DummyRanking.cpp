@@ -15,7 +15,7 @@ namespace ui = engine::ui;
 namespace {
 const glm::vec4 kPlayerBg{1.0f, 1.0f, 0.0f, 0.5f};
 const glm::vec4 kDefaultBg{1.0f, 1.0f, 1.0f, 0.0f};
-constexpr float kRowHeight = 84.0f;
+constexpr float kRowHeight = 76.0f;
 
 DummyRankingElement MakeRow(engine::Transform* parent, const std::string& name, float y) {
     DummyRankingElement r;
@@ -98,7 +98,7 @@ DummyRanking* DummyRanking::Create(engine::Transform* canvas) {
         img->shadow = false;
         img->cornerRadius = 0;
     }
-    ui::Image* panel = ui::MakePanel(root, "panelRanking", ui::Placing::At({0.5f, 0.5f}, {0, 0}, {960, 1560}));
+    ui::Image* panel = ui::MakePanel(root, "panelRanking", ui::Placing::At({0.5f, 0.5f}, {0, 0}, {960, 1780}));
     auto* self = root->gameObject().AddComponent<DummyRanking>();
     self->canvasGroup = group;
     self->pupupBackground = dim;
@@ -114,7 +114,7 @@ DummyRanking* DummyRanking::Create(engine::Transform* canvas) {
     self->youElement = MakeRow(&panel->transform(), "youElement", y);
     y -= kRowHeight;
     for (int i = 0; i < 3; ++i, y -= kRowHeight) self->aroundYouLower3.push_back(MakeRow(&panel->transform(), "aroundYouLower" + std::to_string(i), y));
-    self->okButton = ui::MakeButton(panel, "okButton", Tr("common.ok"), ui::ButtonStyle::Primary, {0, -670}, {600, 150});
+    self->okButton = ui::MakeButton(panel, "okButton", Tr("common.ok"), ui::ButtonStyle::Primary, {0, -790}, {600, 140});
     group->alpha = 0.0f;
     group->blocksRaycasts = false;
     group->interactable = false;

@@ -78,7 +78,12 @@ void UIEndlessController::RefreshNodesMulti(int bossInterval, int spawned, int b
 void UIEndlessController::ShowBossStagePassed(int bossInterval) {
     const int last = endless_rules::NodeInterval(bossInterval) - 1;
     for (auto& n : nodes)
-        if (n.id == last) SetShown(n.pass.get(), true);
+        if (n.id == last) {
+            SetShown(n.current.get(), false);
+            SetShown(n.icon.get(), false);
+            SetShown(n.bossCurrent.get(), false);
+            SetShown(n.pass.get(), true);
+        }
 }
 
 void UIEndlessController::ShowDanger(float seconds, bool withBackground) {
@@ -132,15 +137,13 @@ void UIEndlessController::ShowLose(int battleNumber, int coins) {
     if (!uiLose) return;
     uiLose->SetActive(true);
     if (txtEnd) txtEnd->text = Tr("endless.reached", battleNumber);
-    if (txtCoinReward) {
-        txtCoinReward->text = "+" + std::to_string(coins);
-        txtCoinReward->gameObject().SetActive(false);
-    }
+    if (txtCoinReward) txtCoinReward->text = "+" + std::to_string(coins);
+    SetShown(coinRow.get(), false);
     if (btnBack) btnBack->gameObject().SetActive(false);
 }
 
 void UIEndlessController::ShowLoseButtons() {
-    if (txtCoinReward) txtCoinReward->gameObject().SetActive(true);
+    SetShown(coinRow.get(), true);
     if (btnBack) btnBack->gameObject().SetActive(true);
 }
 
@@ -197,8 +200,11 @@ UIEndlessController* UIEndlessController::Create(engine::Transform* canvas) {
     self->uiLose = &lose->gameObject();
     ui::MakeText(lose, "imageLose", Tr("endless.runOver"), ui::TextRole::Title, ui::Placing::At({0.5f, 1.0f}, {0, -110}, {820, 130}), kBossRed);
     self->txtEnd = ui::MakeText(lose, "txtEnd", "", ui::TextRole::Body, ui::Placing::At({0.5f, 1.0f}, {0, -240}, {820, 90}));
-    ui::MakeImage(lose, "coinIcon", ui::Shape::Coin, ui::Placing::At({0.5f, 0.5f}, {-170, 20}, {110, 110}), ui::style::kCoin);
-    self->txtCoinReward = ui::MakeText(lose, "txtCoinReward", "+0", ui::TextRole::Number, ui::Placing::At({0.5f, 0.5f}, {60, 20}, {360, 140}), ui::style::kCoin);
+    // The pay shows as one row, icon and amount, once the run's end has sunk in.
+    ui::RectTransform* payRow = ui::MakeNode(lose, "coinReward", ui::Placing::At({0.5f, 0.5f}, {0, 20}, {600, 150}));
+    ui::MakeImage(payRow, "coinIcon", ui::Shape::Coin, ui::Placing::At({0.5f, 0.5f}, {-170, 0}, {110, 110}), ui::style::kCoin);
+    self->coinRow = &payRow->gameObject();
+    self->txtCoinReward = ui::MakeText(payRow, "txtCoinReward", "+0", ui::TextRole::Number, ui::Placing::At({0.5f, 0.5f}, {60, 0}, {360, 140}), ui::style::kCoin);
     self->txtCoinReward->style.outlineWidth = ui::style::kNumberOutline;
     self->btnBack = ui::MakeButton(lose, "btnBack", Tr("endless.back"), ui::ButtonStyle::Primary, {0, -260}, {720, 170});
     lose->gameObject().SetActive(false);

@@ -26,6 +26,7 @@ public:
     engine::Ref<engine::ui::Button> btnNext;
     engine::Ref<engine::GameObject> uiLose;           // the run's end card
     engine::Ref<engine::ui::Text> txtEnd;
+    engine::Ref<engine::GameObject> coinRow;  // the coin icon and txtCoinReward
     engine::Ref<engine::ui::Text> txtCoinReward;
     engine::Ref<engine::ui::Button> btnBack;
     std::vector<NodeProcessEndlessMode> nodes;
