@@ -15,6 +15,7 @@
 #include "state/DataConfig.h"
 #include "state/TextParse.h"
 #include "tops/DrawLine.h"
+#include "tops/DrawLinePanel.h"
 
 void TopSceneController::Awake() {
     if (!engine::Services::Find<ThirdPartySDK>()) {
@@ -91,13 +92,7 @@ bool TopSceneController::BrushButtonShown() const {
 }
 
 void TopSceneController::Update() {
-    const bool brushShown = BrushButtonShown();
-    if (ButtonClearLines && (!Quorvane::DataConfig::Get_Quorvane_Enable_MultipleDraws() || !brushShown))
-        ButtonClearLines->gameObject().SetActive(false);
-    if (ButtonAutoDrawing) {
-        bool want = Quorvane::DataConfig::Get_Quorvane_Enable_AutoDrawing() && brushShown;
-        if (ButtonAutoDrawing->gameObject().activeSelf() != want) ButtonAutoDrawing->gameObject().SetActive(want);
-    }
+    DrawLinePanel::SyncMenuButtons(ButtonClearLines.get(), ButtonAutoDrawing.get(), BrushButtonShown());
 }
 
 void TopSceneController::TournamentMoveCompleted() {

@@ -104,13 +104,8 @@ void EndlessmodeScene::Start() {
 }
 
 void EndlessmodeScene::Update() {
-    const bool brushShown = drawLine && drawLine->gameObject().activeInHierarchy();
-    if (ButtonClearLines && (!Quorvane::DataConfig::Get_Quorvane_Enable_MultipleDraws() || !brushShown))
-        ButtonClearLines->gameObject().SetActive(false);
-    if (ButtonAutoDrawing) {
-        const bool want = Quorvane::DataConfig::Get_Quorvane_Enable_AutoDrawing() && brushShown;
-        if (ButtonAutoDrawing->gameObject().activeSelf() != want) ButtonAutoDrawing->gameObject().SetActive(want);
-    }
+    DrawLinePanel::SyncMenuButtons(ButtonClearLines.get(), ButtonAutoDrawing.get(),
+                                   drawLine && drawLine->gameObject().activeInHierarchy());
 }
 
 namespace modes {

@@ -6,6 +6,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Factory.h"
+#include "state/DataConfig.h"
 #include "tops/DrawArea.h"
 #include "tops/DrawLine.h"
 #include "tops/WingTemplates.h"
@@ -124,4 +125,13 @@ DrawLine* DrawLinePanel::Build(const DrawLinePanelOptions& o) {
 engine::ui::Button* DrawLinePanel::PanelButton(DrawLine* panel, const char* path) {
     engine::Transform* t = panel ? panel->transform().Find(path) : nullptr;
     return t ? t->gameObject().GetComponent<engine::ui::Button>() : nullptr;
+}
+
+void DrawLinePanel::SyncMenuButtons(engine::ui::Button* clearLines, engine::ui::Button* autoDrawing, bool brushShown) {
+    if (clearLines && (!Quorvane::DataConfig::Get_Quorvane_Enable_MultipleDraws() || !brushShown))
+        clearLines->gameObject().SetActive(false);
+    if (autoDrawing) {
+        const bool want = Quorvane::DataConfig::Get_Quorvane_Enable_AutoDrawing() && brushShown;
+        if (autoDrawing->gameObject().activeSelf() != want) autoDrawing->gameObject().SetActive(want);
+    }
 }

@@ -16,4 +16,6 @@ public:
     static DrawLine* Build(const DrawLinePanelOptions& options = {});
     // One of the panel's buttons by its path under the panel ("UICanvasDrawLine/ButtonClearLines"); null when absent.
     static engine::ui::Button* PanelButton(DrawLine* panel, const char* path);
+    // A menu's clear and auto-drawing buttons follow their parameters and whether the brush choice is shown.
+    static void SyncMenuButtons(engine::ui::Button* clearLines, engine::ui::Button* autoDrawing, bool brushShown);
 };
