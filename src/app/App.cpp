@@ -27,6 +27,8 @@
 #include "state/DataConfig.h"
 #include "state/Localization.h"
 #include "state/TextAudit.h"
+#include "ui/DebugActions.h"
+#include "ui/DebugPanel.h"
 #include <SDL.h>
 #include <algorithm>
 #include <chrono>
@@ -116,6 +118,9 @@ AutomationHost MakeHost(bool headless) {
     h.set = [](const std::string& k, const std::string& v, std::string& error) { return Data::SetByName(k, v, error); };
     h.ads = [](const std::string& mode, std::string& error) { return engine::Ads::SetFillFromText(mode, error); };
     h.clock = [](const std::string& when, std::string& error) { return SetClock(when, error); };
+    h.debug = [](const std::string& name, const std::string& arg, std::string& error) {
+        return DebugActions::Run(name, arg, error);
+    };
     h.screenWidth = [] { return engine::Screen::width; };
     h.screenHeight = [] { return engine::Screen::height; };
     return h;
@@ -261,6 +266,7 @@ int Run(const Options& o) {
     Localization::ForceDeviceLanguage(Localization::FromCode(o.language));
     Localization::Install();
     if (o.checkTexts) TextAudit::Install();
+    DebugPanel::Install(o.debug);
     RunSettings::remoteConfigUrl = o.remoteConfigUrl;
 
     automation.SetHost(MakeHost(o.headless));

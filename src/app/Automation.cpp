@@ -29,7 +29,7 @@ struct Arity { const char* verb; size_t min; size_t max; };
 const Arity kArity[] = {
     {"wait", 1, 1}, {"until-scene", 1, 2}, {"until-event", 1, 2}, {"until-ui", 1, 2}, {"tap", 1, 1},
     {"stroke", 2, 100000}, {"swipe", 3, 3}, {"screenshot", 1, 1}, {"dump", 1, 1}, {"param", 2, 2},
-    {"set", 2, 2}, {"quit", 0, 0}, {"ads", 1, 1}, {"clock", 1, 1},
+    {"set", 2, 2}, {"quit", 0, 0}, {"ads", 1, 1}, {"clock", 1, 1}, {"debug", 1, 2},
 };
 
 // A real-time guard so that a step can never hang a run, even while game time stands still.
@@ -198,6 +198,11 @@ bool Automation::Begin(ScriptCommand& c) {
             if (pendingError_.empty()) pendingError_ = "adverts are not available";
             return false;
         }
+    } else if (c.verb == "debug") {
+        if (!host_.debug || !host_.debug(c.args[0], c.args.size() > 1 ? c.args[1] : "", pendingError_)) {
+            if (pendingError_.empty()) pendingError_ = "the debug actions are not available";
+            return false;
+        }
     } else if (c.verb == "clock") {
         if (!host_.clock || !host_.clock(c.args[0], pendingError_)) {
             if (pendingError_.empty()) pendingError_ = "the clock is not available";
@@ -235,7 +240,7 @@ bool Automation::Continue(ScriptCommand& c) {
     const double real = engine::Time::unscaledTime - stepStartReal_;
     auto timedOut = [&](double limit) { return game > limit + 1e-9 || real > limit * kGuardFactor + kGuardExtra; };
     const std::string& v = c.verb;
-    if (v == "param" || v == "set" || v == "dump" || v == "quit" || v == "ads" || v == "clock") return true;
+    if (v == "param" || v == "set" || v == "dump" || v == "quit" || v == "ads" || v == "clock" || v == "debug") return true;
     if (v == "screenshot") return stepFrame_ >= 1;  // one frame drawn and written at its end
     if (v == "wait") {
         if (game + 1e-9 >= timeout_) return true;

@@ -24,6 +24,8 @@ struct AutomationHost {
     std::function<bool(const std::string& mode, std::string& error)> ads;
     // Moves the game's date and time: a shift (+25h) or a local time (2026-12-24T09:00:00).
     std::function<bool(const std::string& when, std::string& error)> clock;
+    // `debug NAME [ARG]`: one of the debug panel's actions.
+    std::function<bool(const std::string& name, const std::string& arg, std::string& error)> debug;
     std::function<int()> screenWidth;
     std::function<int()> screenHeight;
 };

@@ -1,5 +1,6 @@
-// Desktop keys: F11 and Alt+Enter toggle full screen, Esc closes the open panel or asks before quitting.
+// Desktop keys: F11 and Alt+Enter toggle full screen, F12 the debug panel, Esc closes the open panel or asks before quitting.
 #include "app/DesktopKeys.h"
+#include "ui/DebugPanel.h"
 #include "state/Localization.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -71,6 +72,10 @@ bool DesktopKeys::Handle(const SDL_Event& e) {
     const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
     if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) {
         engine::Display::ToggleFullscreen();
+        return true;
+    }
+    if (k == SDLK_F12) {
+        DebugPanel::Toggle();
         return true;
     }
     if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {

@@ -45,6 +45,12 @@ public:
     static constexpr float kMaxSubstep = 1.0f / 240.0f;
 
     static btDiscreteDynamicsWorld* World();
+    // What the world holds now: bodies (with triggers) and pairs in contact, for the debug overlay.
+    struct Stats {
+        int bodies = 0;
+        int touchingPairs = 0;
+    };
+    static Stats CurrentStats();
 
     // Drawn frames show bodies between their last two steps (by Time::fixedStepFraction), so 50 steps a
     // second do not judder under 60 frames; the true pose is back before the next frame's logic runs.

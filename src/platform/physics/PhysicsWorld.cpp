@@ -742,4 +742,15 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float rad
 
 btDiscreteDynamicsWorld* Physics::World() { return g_state ? g_state->world.get() : nullptr; }
 
+Physics::Stats Physics::CurrentStats() {
+    Stats s;
+    btDiscreteDynamicsWorld* w = World();
+    if (!w) return s;
+    s.bodies = w->getNumCollisionObjects();
+    btDispatcher* d = w->getDispatcher();
+    for (int i = 0; d && i < d->getNumManifolds(); ++i)
+        if (d->getManifoldByIndexInternal(i)->getNumContacts() > 0) ++s.touchingPairs;
+    return s;
+}
+
 }  // namespace engine

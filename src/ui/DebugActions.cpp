@@ -1,0 +1,158 @@
+// What each debug action does, through the same setters the game uses, so every rule of theirs applies.
+#include "ui/DebugActions.h"
+#include "common/Global.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Services.h"
+#include "platform/services/RemoteConfig.h"
+#include "services/ThirdPartySDK.h"
+#include "state/Config.h"
+#include "state/Data.h"
+#include "state/DataConfig.h"
+#include <SDL.h>
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+bool ParseInt(const std::string& s, int& out) {
+    const char* end = s.data() + s.size();
+    auto r = std::from_chars(s.data(), end, out);
+    return !s.empty() && r.ec == std::errc() && r.ptr == end;
+}
+
+std::string OnOff(const std::string& arg, bool& out) {
+    if (arg == "on" || arg == "1" || arg == "true") out = true;
+    else if (arg == "off" || arg == "0" || arg == "false") out = false;
+    else return "needs on or off, got '" + arg + "'";
+    return "";
+}
+
+std::string Jump(const std::string& arg) {
+    // "L-B", 1-based as the stage strings are written.
+    auto dash = arg.find('-');
+    int league = 0, battle = 0;
+    if (dash == std::string::npos || !ParseInt(arg.substr(0, dash), league) || !ParseInt(arg.substr(dash + 1), battle) ||
+        league < 1 || battle < 1 || battle > Quorvane::Config::maxSubLevel)
+        return "needs LEAGUE-BATTLE like 2-3 (battle 1 to " + std::to_string(Quorvane::Config::maxSubLevel) + "), got '" + arg + "'";
+    Data::CurrentLevel(league - 1);
+    Data::CurrentSubLevel(battle - 1);
+    Data::PreviousSubLevel = Data::CurrentSubLevel();
+    engine::SceneManager::LoadScene("TopScene");
+    return "";
+}
+
+std::string Coins(const std::string& arg) {
+    int n = 0;
+    if (!ParseInt(arg, n)) return "needs a whole number of coins, got '" + arg + "'";
+    Data::CurrentCoin(Data::CurrentCoin() + n);
+    return "";
+}
+
+std::string MissionDay(const std::string& arg) {
+    int n = 0;
+    if (!ParseInt(arg, n) || n < 0) return "needs a day number 0 or more, got '" + arg + "'";
+    Data::DailyMissionDay(n);
+    return "";
+}
+
+std::string Reset(const std::string&) {
+    Data::Clear();
+    // A fresh start from the loading scene, as a first launch has it.
+    engine::SceneManager::LoadScene("LoadingScene");
+    return "";
+}
+
+std::string Params(const std::string& arg) {
+    if (arg != "local" && arg != "remote") return "needs local or remote, got '" + arg + "'";
+    Quorvane::DataConfig::DataConfigMode(arg == "local" ? 1 : 0);
+    return "";
+}
+
+std::string RemoteData(const std::string&) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    const auto& table = Quorvane::DataConfig::Table();
+    for (size_t i = 0; i < table.size(); ++i)
+        j[table[i].key] = Quorvane::DataConfig::ToText(Quorvane::DataConfig::GetRemote(static_cast<Quorvane::Param>(i)));
+    DebugActions::remoteData = j.dump(2);
+    SDL_SetClipboardText(DebugActions::remoteData.c_str());
+    return "";
+}
+
+std::string Ad(const std::string& arg) {
+    ThirdPartySDK* sdk = engine::Services::Find<ThirdPartySDK>();
+    if (!sdk) return "the services facade is not running";
+    if (arg == "interstitial") sdk->ShowInterstitialDelay(0.0f);
+    else if (arg == "rewarded")
+        sdk->ShowRewardedAd([](bool rewarded) { engine::EventLog::Emit("debug_ad", {{"rewarded", rewarded}}); });
+    else return "needs interstitial or rewarded, got '" + arg + "'";
+    return "";
+}
+
+std::string EnemyOverride(bool speed, const std::string& arg) {
+    int n = 0;
+    if (!arg.empty() && arg != "off" && !ParseInt(arg, n)) return "needs a whole number, or off, got '" + arg + "'";
+    const std::string text = arg == "off" ? "" : arg;
+    if (speed) Data::EnemySpeedDebug(text);
+    else Data::EnemyPowerDebug(text);
+    return "";
+}
+
+std::string Language(const std::string& arg) {
+    int n = 0;
+    if (!ParseInt(arg, n) || n < 0 || n > 4) return "needs 0 (the device's), 1 English, 2 Japanese, 3 or 4 Chinese, got '" + arg + "'";
+    Data::StoredSystemLanguage(n);
+    return "";
+}
+
+std::string Decorations(const std::string& arg) {
+    bool on = true;
+    if (std::string e = OnOff(arg, on); !e.empty()) return e;
+    Data::IsShowStageProp(on);
+    return "";
+}
+
+std::string Overlay(const std::string& arg) { return OnOff(arg, DebugActions::overlay); }
+
+std::string Capture(const std::string&) {
+    if (!engine::SceneManager::IsRegistered("MakingVideoScene")) return "the capture scene MakingVideoScene is not built yet";
+    engine::SceneManager::LoadScene("MakingVideoScene");
+    return "";
+}
+
+}  // namespace
+
+const std::vector<DebugAction>& DebugActions::All() {
+    static const std::vector<DebugAction> all = {
+        {"jump", "LEAGUE-BATTLE", "go to a league and battle of the bracket (2-3)", Jump},
+        {"coins", "N", "grant N coins (negative takes them)", Coins},
+        {"mission-day", "N", "set the daily-mission day", MissionDay},
+        {"reset", "", "delete all progress (Data::Clear) and start again", Reset},
+        {"params", "local|remote", "read the tunable parameters from their local or their remote values", Params},
+        {"remote-data", "", "list the remote values and copy them to the clipboard", RemoteData},
+        {"ad", "interstitial|rewarded", "show a test advert", Ad},
+        {"enemy-speed", "N|off", "override the bots' speed level", [](const std::string& a) { return EnemyOverride(true, a); }},
+        {"enemy-power", "N|off", "override the bots' power level", [](const std::string& a) { return EnemyOverride(false, a); }},
+        {"language", "0..4", "the language override: 0 the device's, 1 en, 2 ja, 3 zh-Hans, 4 zh-Hant", Language},
+        {"decorations", "on|off", "show or hide the arenas' decorations", Decorations},
+        {"overlay", "on|off", "the frame-time and physics overlay", Overlay},
+        {"capture", "", "the promotional capture mode (MakingVideoScene)", Capture},
+    };
+    return all;
+}
+
+bool DebugActions::Run(const std::string& name, const std::string& arg, std::string& error) {
+    for (const DebugAction& a : All()) {
+        if (a.name != name) continue;
+        if (a.arg.empty() && !arg.empty()) error = "debug " + name + " takes no argument";
+        else if (!a.arg.empty() && arg.empty() && name != "enemy-speed" && name != "enemy-power") error = "debug " + name + " needs " + a.arg;
+        else error = a.run(arg);
+        engine::EventLog::Emit("debug", {{"action", name}, {"arg", arg}, {"ok", error.empty()}});
+        if (!error.empty()) error = "debug " + name + ": " + error;
+        return error.empty();
+    }
+    std::string names;
+    for (const DebugAction& a : All()) names += (names.empty() ? "" : ", ") + a.name;
+    error = "no debug action '" + name + "' (" + names + ")";
+    return false;
+}
