@@ -73,6 +73,7 @@ void BuildInGame() {
     engine::GameObject* fight = MakeBanner(&canvas->transform(), "textFight", Tr("battle.fight"), {1.0f, 0.42f, 0.27f, 1.0f});
     ResourcesLoader::InstantiateIfRegistered(ResourcesLoader::LoadSettingsButton(), &canvas->transform());
     ResourcesLoader::InstantiateIfRegistered(ResourcesLoader::LoadTutorialInGame(), nullptr);
+    ResourcesLoader::InstantiateIfRegistered(ResourcesLoader::LoadCanvasResolution(), nullptr);
 
     auto* resultCanvas = engine::ui::MakeCanvas("UIResultCanvas", 10);
     UIResult::Create(&resultCanvas->transform());

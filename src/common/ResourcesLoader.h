@@ -38,6 +38,7 @@ public:
     static std::string LoadSettingsButton() { return "Prefabs/UI/SettingsButton"; }
     static std::string LoadTutorialTop() { return "Prefabs/UI/TutorialTop"; }
     static std::string LoadTutorialInGame() { return "Prefabs/UI/TutorialInGame"; }
+    static std::string LoadCanvasResolution() { return "Prefabs/UI/CanvasResolution"; }
     static std::string LoadUIDebug() { return "Prefabs/UI/UIDebug"; }
     static std::string LoadUIAdsTest() { return "Prefabs/UI/UIAdsTest"; }
     static std::string LoadUIReward() { return "Prefabs/UI/UIReward"; }

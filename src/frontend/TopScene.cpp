@@ -98,6 +98,7 @@ void BuildTopScene() {
     SpecialBlade::Create(&canvas->transform(), controller);
     ResourcesLoader::InstantiateIfRegistered(ResourcesLoader::LoadSettingsButton(), &canvas->transform());
     ResourcesLoader::InstantiateIfRegistered(ResourcesLoader::LoadTutorialTop(), nullptr);
+    ResourcesLoader::InstantiateIfRegistered(ResourcesLoader::LoadCanvasResolution(), nullptr);
 
     // Reward panel and popups draw above the drawing panel.
     auto* overlay = ui::MakeCanvas("UICanvasScreenSpace", 20);

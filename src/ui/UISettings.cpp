@@ -1,5 +1,6 @@
 // Builds the settings panel and its gear button, and carries out what their controls ask for.
 #include "ui/UISettings.h"
+#include "ui/UICanvasGroupFade.h"
 #include "common/Global.h"
 #include "common/ResourcesLoader.h"
 #include "platform/core/Log.h"
@@ -61,6 +62,8 @@ GameObject* BuildPanel(engine::Transform* parent) {
     ui::MakeText(card, "settingsTitle", Tr("settings.title"), ui::TextRole::Title,
                  ui::Placing::At({0.5f, 1.0f}, {50, -110}, {520, 120}));
 
+    root->AddComponent<engine::ui::CanvasGroup>();
+    root->AddComponent<UICanvasGroupFade>()->speed = 6.0f;  // about a sixth of a second
     auto* panel = root->AddComponent<UISettings>();
     panel->toggleSound = SwitchRow(card, "toggleSound", "settings.sound", -280);
     panel->toggleVibration = SwitchRow(card, "toggleVibration", "settings.vibration", -430);

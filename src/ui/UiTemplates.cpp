@@ -2,6 +2,7 @@
 #include "ui/UiTemplates.h"
 #include "common/ResourcesLoader.h"
 #include "platform/core/Templates.h"
+#include "ui/CanvasResolution.h"
 #include "ui/TutorialInGame.h"
 #include "ui/TutorialTop.h"
 #include "ui/UISettings.h"
@@ -10,4 +11,9 @@ void RegisterUiTemplates() {
     UISettings::RegisterTemplates();
     engine::Templates::Register(ResourcesLoader::LoadTutorialTop(), TutorialTopManager::Build);
     engine::Templates::Register(ResourcesLoader::LoadTutorialInGame(), TutorialInGameManager::Build);
+    engine::Templates::Register(ResourcesLoader::LoadCanvasResolution(), [](engine::Transform* parent) {
+        auto* go = engine::GameObject::Create("CanvasResolution", parent);
+        go->AddComponent<CanvasResolution>();
+        return go;
+    });
 }
