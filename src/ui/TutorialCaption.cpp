@@ -8,12 +8,12 @@
 #include <cmath>
 
 TutorialCaption* TutorialCaption::Build(engine::Transform* parent, const std::string& name, const std::string& key, float y,
-                                        float fontSize) {
+                                        float fontSize, bool onPanel) {
     namespace ui = engine::ui;
     ui::Text* t = ui::MakeText(parent, name, Tr(key), ui::TextRole::Title, ui::Placing::At({0.5f, 0.0f}, {0, y}, {1000, 150}),
-                               glm::vec4(1.0f));
+                               onPanel ? ui::style::kDarkText : glm::vec4(1.0f));
     t->style.fontSize = fontSize;
-    t->style.outlineWidth = 5.0f;
+    t->style.outlineWidth = onPanel ? 0.0f : 5.0f;
     t->style.bestFit = true;
     return t->gameObject().AddComponent<TutorialCaption>();
 }

@@ -9,9 +9,10 @@ public:
     static constexpr float kInSeconds = 0.3f;
     static constexpr float kOutSeconds = 0.25f;
 
-    // A white outlined caption of a text key, centred y reference pixels above the screen's bottom.
+    // A caption of a text key, centred y reference pixels above the screen's bottom: white with a dark
+    // outline over the scene, or dark (onPanel) inside the bright drawing panel.
     static TutorialCaption* Build(engine::Transform* parent, const std::string& name, const std::string& key, float y,
-                                  float fontSize);
+                                  float fontSize, bool onPanel = false);
 
     // "draw" or "erase"; other names do nothing.
     void SetTrigger(const std::string& name);

@@ -127,7 +127,7 @@ GameObject* TutorialTopManager::Build(engine::Transform* parent) {
     touch->area = DrawingArea;
     manager->checkDraw = touch;
 
-    manager->drawFontMain = TutorialCaption::Build(&tutorial->transform(), "drawFontMain", "tutorial.draw", 1080, 84);
+    manager->drawFontMain = TutorialCaption::Build(&tutorial->transform(), "drawFontMain", "tutorial.draw", 470, 72, true);
     manager->drawFontSub = TutorialCaption::Build(&tutorial->transform(), "drawFontSub", "tutorial.drawDone", 1080, 72);
     tutorial->SetActive(false);
     return root;
