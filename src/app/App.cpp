@@ -95,12 +95,12 @@ AutomationHost MakeHost(bool headless) {
         if (!draw || !draw->gameObject().activeInHierarchy()) return std::nullopt;
         return draw->PanelToScreen(panel);
     };
-    h.screenshot = [headless](const std::string& file, std::string&) {
+    h.screenshot = [headless](const std::string& file, bool wholeWindow, std::string&) {
         if (headless) {
             engine::Log("screenshot " + file + " skipped: headless runs draw nothing");
             return true;
         }
-        engine::Display::RequestScreenshot(file);
+        engine::Display::RequestScreenshot(file, wholeWindow);
         return true;
     };
     h.dump = [](const std::string& file, std::string& error) {

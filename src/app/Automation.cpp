@@ -28,7 +28,7 @@ bool ParsePoint(const std::string& s, glm::vec2& out) {
 struct Arity { const char* verb; size_t min; size_t max; };
 const Arity kArity[] = {
     {"wait", 1, 1}, {"until-scene", 1, 2}, {"until-event", 1, 2}, {"until-ui", 1, 2}, {"tap", 1, 1},
-    {"stroke", 2, 100000}, {"swipe", 3, 3}, {"screenshot", 1, 1}, {"dump", 1, 1}, {"param", 2, 2},
+    {"stroke", 2, 100000}, {"swipe", 3, 3}, {"screenshot", 1, 2}, {"dump", 1, 1}, {"param", 2, 2},
     {"set", 2, 2}, {"quit", 0, 0}, {"ads", 1, 1}, {"clock", 1, 1}, {"debug", 1, 2},
 };
 
@@ -127,6 +127,7 @@ bool Automation::LoadText(const std::string& text, std::string& error) {
             ok = ParseNumber(c.args[1], num) && num > 0;
         if (c.verb == "stroke")
             for (auto& p : c.args) ok = ok && ParsePoint(p, pt);
+        if (c.verb == "screenshot" && c.args.size() == 2) ok = c.args[1] == "window";
         if (c.verb == "swipe")
             ok = ParsePoint(c.args[0], pt) && ParsePoint(c.args[1], pt) && ParseNumber(c.args[2], num) && num >= 0;
         if (!ok) {
@@ -209,7 +210,7 @@ bool Automation::Begin(ScriptCommand& c) {
             return false;
         }
     } else if (c.verb == "screenshot") {
-        if (!host_.screenshot || !host_.screenshot(c.args[0], pendingError_)) {
+        if (!host_.screenshot || !host_.screenshot(c.args[0], c.args.size() == 2, pendingError_)) {
             if (pendingError_.empty()) pendingError_ = "cannot take a screenshot";
             return false;
         }

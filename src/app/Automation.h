@@ -16,7 +16,8 @@ struct AutomationHost {
     std::function<void(int finger, int phase, glm::vec2 screen)> pointer;  // phase: 0 began, 1 moved, 3 ended
     // Drawing-panel units (0..1 across, 0..0.5 up) to screen pixels; nullopt when no panel is shown.
     std::function<std::optional<glm::vec2>(glm::vec2 panel)> panelToScreen;
-    std::function<bool(const std::string& file, std::string& error)> screenshot;
+    // wholeWindow: the window with the bars beside the game's picture, not the picture alone.
+    std::function<bool(const std::string& file, bool wholeWindow, std::string& error)> screenshot;
     std::function<bool(const std::string& file, std::string& error)> dump;
     std::function<bool(const std::string& key, const std::string& value, std::string& error)> param;
     std::function<bool(const std::string& name, const std::string& value, std::string& error)> set;

@@ -18,6 +18,7 @@ namespace {
 SDL_Window* g_window = nullptr;
 SDL_GLContext g_context = nullptr;
 std::string g_pendingShot;
+bool g_pendingWholeWindow = false;
 bool g_hookInstalled = false;
 GLsync g_lastFrame = nullptr;
 
@@ -46,13 +47,14 @@ bool CreateWindowAndContext(int w, int h, const std::string& title, int samples,
     return true;
 }
 
-void WriteScreenshot(const std::string& path) {
-    const int w = Screen::width, h = Screen::height;
+void WriteScreenshot(const std::string& path, bool wholeWindow) {
+    const int w = wholeWindow ? Screen::windowWidth : Screen::width, h = wholeWindow ? Screen::windowHeight : Screen::height;
+    const int x0 = wholeWindow ? 0 : Screen::viewportX, y0 = wholeWindow ? 0 : Screen::viewportY;
     std::vector<unsigned char> pixels(std::size_t(w) * std::size_t(h) * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(Screen::viewportX, Screen::viewportY, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // GL rows run bottom-up, PNG rows top-down; the alpha channel is meaningless in a window.
     std::vector<unsigned char> rgb(std::size_t(w) * std::size_t(h) * 3);
     for (int y = 0; y < h; ++y)
@@ -75,7 +77,7 @@ void EndFrame() {
     if (!g_pendingShot.empty()) {
         std::string path;
         path.swap(g_pendingShot);
-        WriteScreenshot(path);
+        WriteScreenshot(path, g_pendingWholeWindow);
     }
     SDL_GL_SwapWindow(g_window);
     // Keep at most one frame queued behind this one. Drivers without a screen to pace them (the
@@ -190,12 +192,13 @@ void Display::OnWindowEvent(const SDL_Event& e) {
         UpdateViewport();
 }
 
-void Display::RequestScreenshot(const std::string& path) {
+void Display::RequestScreenshot(const std::string& path, bool wholeWindow) {
     if (!g_window) {
         LogError("Display: no window to take the screenshot " + path + " from");
         return;
     }
     g_pendingShot = path;
+    g_pendingWholeWindow = wholeWindow;
 }
 
 std::string Display::DriverName() {

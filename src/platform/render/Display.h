@@ -27,7 +27,8 @@ public:
     // The game viewport (without letterbox bars) written as PNG at the end of this frame (after
     // the UI, before the swap), then the event "screenshot" {"file": path} is logged.
     // Without an open display it does nothing but say so.
-    static void RequestScreenshot(const std::string& path);
+    // The game's picture at the end of this frame; with wholeWindow, the window with its bars.
+    static void RequestScreenshot(const std::string& path, bool wholeWindow = false);
 
     // The SDL video driver the window opened on ("x11", "wayland", "offscreen", ...), empty without one.
     static std::string DriverName();
