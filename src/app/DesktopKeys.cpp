@@ -44,7 +44,9 @@ void OpenQuestion() {
 }  // namespace
 
 const std::vector<std::string>& DesktopKeys::DismissButtons() {
-    static const std::vector<std::string> names = {"adCloseButton", "buttonNoThanks", "btBackTop"};
+    // Endless menu: Esc closes its exit question or its leaderboard, else asks whether to leave the run.
+    static const std::vector<std::string> names = {"adCloseButton", "buttonNoThanks", "endlessExitNoButton", "okButton",
+                                                   "btBackToHome"};
     return names;
 }
 
