@@ -1,5 +1,6 @@
 // Physics overhead on the game's own battle bodies: an arena, the player's top and bots with drawn wings,
-// stepped through the engine (step, triggers, contact dispatch) versus the same Bullet bodies in bare Bullet.
+// stepped through the engine (step, triggers, contact dispatch) versus the same Bullet bodies in bare Bullet
+// that keeps the game's rules (spin limit, per-collider materials, which layers meet), so both live one battle.
 #include "battle/ArenaTemplates.h"
 #include "battle/MapController.h"
 #include "common/FreshRun.h"
@@ -16,6 +17,7 @@
 #include "tops/HitSparkTemplates.h"
 #include "tops/Layers.h"
 #include "tops/TopTemplates.h"
+#include "tops/Turn.h"
 #include "tops/WingData.h"
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -37,6 +39,7 @@ glm::vec3 Pull(const glm::vec3& p) { return glm::vec3(-p.x, 0.0f, -p.z) * 3.0f; 
 struct Start {
     glm::vec3 position;
     glm::quat rotation;
+    float spin;  // the top's own turn speed, which is also its spin limit in a battle
 };
 
 // The battle: built from the game's templates, then every game component switched off so both worlds
@@ -71,11 +74,13 @@ struct BattleBodies {
             spawn("Prefabs/Bots/Bot " + std::to_string(3 + i), p ? p->position() : glm::vec3(2.0f * i, 0.3f, 2.0f));
         }
         for (int i = 0; i < 3; ++i) Engine::RunFrame(0.0f);  // starts: the wings are drawn
+        for (Rigidbody* rb : tops)
+            if (auto* turn = rb->GetComponent<Turn>()) rb->setMaxAngularVelocity(turn->turnSpeed);
         for (GameObject* o : GameObject::FindObjectsOfType<GameObject>(true))
             for (auto& c : o->components())
                 if (!dynamic_cast<Rigidbody*>(c.get()) && !dynamic_cast<Collider*>(c.get())) c->setEnabled(false);
         for (Rigidbody* rb : tops) {
-            starts.push_back({rb->position(), rb->rotation()});
+            starts.push_back({rb->position(), rb->rotation(), rb->maxAngularVelocity()});
             children += static_cast<int>(rb->gameObject().GetComponentsInChildren<Collider>().size());
         }
         Restart();
@@ -84,7 +89,7 @@ struct BattleBodies {
         for (size_t i = 0; i < tops.size(); ++i) {
             tops[i]->transform().SetPositionAndRotation(starts[i].position, starts[i].rotation);
             tops[i]->setVelocity(glm::vec3(0.0f));
-            tops[i]->setAngularVelocity({0.0f, 40.0f, 0.0f});
+            tops[i]->setAngularVelocity({0.0f, starts[i].spin, 0.0f});
         }
     }
     void Step() {
@@ -94,17 +99,46 @@ struct BattleBodies {
     }
 };
 
-// The same bodies in bare Bullet: shapes shared with the engine's world, masses, inertias, materials and
-// damping copied; static solids copied, trigger volumes left out (bare Bullet has none to test).
+// Bare Bullet with the game's rules and nothing of the engine: the spin and axis limits applied where the
+// engine applies them (before each substep's integration), pairs filtered by the same layer rules.
+struct LimitedWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    std::vector<std::pair<btRigidBody*, float>> limits;  // body, spin limit
+    void integrateTransforms(btScalar timeStep) override {
+        for (auto& [b, limit] : limits) {
+            b->setLinearVelocity(b->getLinearVelocity() * b->getLinearFactor());
+            btVector3 w = b->getAngularVelocity() * b->getAngularFactor();
+            const float len = w.length();
+            if (len > limit && len > 0.0f) w *= limit / len;
+            b->setAngularVelocity(w);
+        }
+        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    }
+};
+
+// Which objects may meet is the game's layer table: the copies carry their originals' user pointers, so the
+// same question is asked of the same colliders.
+struct SameRulesFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        return PhysicsImpl::ObjectsMayMeet(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                                           static_cast<const btCollisionObject*>(p1->m_clientObject));
+    }
+};
+
+// The same bodies: shapes shared with the engine's world (so per-collider materials and the child-pair
+// filter, which read the shapes, apply alike), masses, inertias, collision flags and damping copied; static
+// solids copied; trigger volumes left out (bare Bullet has none to test).
 struct RawBodies {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    LimitedWorld world{&dispatcher, &broadphase, &solver, &config};
+    SameRulesFilter filter;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     std::vector<btRigidBody*> tops;
     std::vector<btTransform> starts;
+    std::vector<float> spins;
     std::vector<glm::vec2> drags;  // linear, angular: applied per step as the engine does
     int substeps = 5;
 
@@ -112,38 +146,43 @@ struct RawBodies {
         PhysicsState* s = PhysicsImpl::S();
         world.setGravity(s->world->getGravity());
         world.getSolverInfo() = s->world->getSolverInfo();
+        world.getPairCache()->setOverlapFilterCallback(&filter);
         substeps = std::max(1, static_cast<int>(std::ceil(kStep / Physics::kMaxSubstep - 1e-3f)));
         const btCollisionObjectArray& all = s->world->getCollisionObjectArray();
         for (int i = 0; i < all.size(); ++i) {
             btCollisionObject* o = all[i];
             if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) continue;
             btRigidBody* rb = btRigidBody::upcast(o);
+            std::unique_ptr<btCollisionObject> copy;
             if (rb && rb->getInvMass() > 0.0f) {
-                auto copy = std::make_unique<btRigidBody>(1.0f / rb->getInvMass(), nullptr, rb->getCollisionShape(),
+                auto body = std::make_unique<btRigidBody>(1.0f / rb->getInvMass(), nullptr, rb->getCollisionShape(),
                                                           rb->getLocalInertia());
-                copy->setWorldTransform(rb->getWorldTransform());
-                copy->setFriction(rb->getFriction());
-                copy->setRestitution(rb->getRestitution());
-                copy->setDamping(rb->getLinearDamping(), rb->getAngularDamping());
-                copy->setAngularFactor(rb->getAngularFactor());
-                copy->setLinearFactor(rb->getLinearFactor());
-                copy->setFlags(rb->getFlags());
-                copy->setActivationState(DISABLE_DEACTIVATION);
-                world.addRigidBody(copy.get());
-                tops.push_back(copy.get());
-                starts.push_back(rb->getWorldTransform());
+                body->setWorldTransform(rb->getWorldTransform());
+                body->setDamping(rb->getLinearDamping(), rb->getAngularDamping());
+                body->setAngularFactor(rb->getAngularFactor());
+                body->setLinearFactor(rb->getLinearFactor());
+                body->setFlags(rb->getFlags());
+                body->setActivationState(DISABLE_DEACTIVATION);
                 auto* owner = static_cast<Rigidbody*>(rb->getUserPointer());
+                tops.push_back(body.get());
+                starts.push_back(rb->getWorldTransform());
+                spins.push_back(owner->maxAngularVelocity());
                 drags.emplace_back(owner->drag(), owner->angularDrag());
-                objects.push_back(std::move(copy));
+                world.limits.emplace_back(body.get(), owner->maxAngularVelocity());
+                copy = std::move(body);
             } else {
-                auto copy = std::make_unique<btCollisionObject>();
+                copy = std::make_unique<btCollisionObject>();
                 copy->setCollisionShape(o->getCollisionShape());
                 copy->setWorldTransform(o->getWorldTransform());
-                copy->setFriction(o->getFriction());
-                copy->setRestitution(o->getRestitution());
-                world.addCollisionObject(copy.get());
-                objects.push_back(std::move(copy));
             }
+            copy->setCollisionFlags(o->getCollisionFlags());
+            copy->setFriction(o->getFriction());
+            copy->setRestitution(o->getRestitution());
+            copy->setUserPointer(o->getUserPointer());
+            copy->setUserIndex(o->getUserIndex());
+            if (btRigidBody* body = btRigidBody::upcast(copy.get())) world.addRigidBody(body);
+            else world.addCollisionObject(copy.get());
+            objects.push_back(std::move(copy));
         }
         Restart();
     }
@@ -155,7 +194,7 @@ struct RawBodies {
             tops[i]->setWorldTransform(starts[i]);
             tops[i]->setInterpolationWorldTransform(starts[i]);
             tops[i]->setLinearVelocity(btVector3(0, 0, 0));
-            tops[i]->setAngularVelocity(btVector3(0, 40, 0));
+            tops[i]->setAngularVelocity(btVector3(0, spins[i], 0));
             tops[i]->clearForces();
         }
     }
