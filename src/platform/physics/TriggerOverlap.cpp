@@ -10,7 +10,14 @@ struct Leaf {
     const btConvexShape* shape;
     btTransform world;
     Collider* collider;
+    btVector3 min, max;  // world bounds, worked out once a pair rather than once per other leaf
 };
+
+void Add(std::vector<Leaf>& out, const btCollisionShape* shape, const btTransform& world, Collider* c) {
+    Leaf leaf{static_cast<const btConvexShape*>(shape), world, c, {}, {}};
+    leaf.shape->getAabb(leaf.world, leaf.min, leaf.max);
+    out.push_back(leaf);
+}
 
 // Whether every piece of the object's shape is convex (GJK can test it).
 bool AllConvex(const btCollisionObject* obj) {
@@ -32,12 +39,12 @@ bool Leaves(const btCollisionObject* obj, std::vector<Leaf>& out) {
             const btCollisionShape* child = compound->getChildShape(i);
             if (!child->isConvex()) return false;
             Collider* c = PhysicsImpl::ColliderOf(obj, i);
-            if (c) out.push_back({static_cast<const btConvexShape*>(child), t * compound->getChildTransform(i), c});
+            if (c) Add(out, child, t * compound->getChildTransform(i), c);
         }
         return true;
     }
     if (!shape->isConvex()) return false;
-    if (Collider* c = PhysicsImpl::ColliderOf(obj, -1)) out.push_back({static_cast<const btConvexShape*>(shape), t, c});
+    if (Collider* c = PhysicsImpl::ColliderOf(obj, -1)) Add(out, shape, t, c);
     return true;
 }
 
@@ -63,13 +70,9 @@ void PhysicsImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& di
     Leaves(o0, a);
     Leaves(o1, b);
     for (const Leaf& x : a) {
-        btVector3 xmin, xmax;
-        x.shape->getAabb(x.world, xmin, xmax);
         for (const Leaf& y : b) {
+            if (!TestAabbAgainstAabb2(x.min, x.max, y.min, y.max)) continue;
             if (x.collider == y.collider || !PairAllowed(x.collider, y.collider)) continue;
-            btVector3 ymin, ymax;
-            y.shape->getAabb(y.world, ymin, ymax);
-            if (!TestAabbAgainstAabb2(xmin, xmax, ymin, ymax)) continue;
             btGjkEpaSolver2::sResults r;
             btVector3 guess = y.world.getOrigin() - x.world.getOrigin();
             // Distance() is GJK only; it answers false exactly when the shapes intersect.
