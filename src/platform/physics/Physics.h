@@ -41,8 +41,10 @@ public:
                         RaycastHit* hit = nullptr, int layerMask = -1);
     static std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, int layerMask = -1);
 
-    // Substep length used inside each fixed step (a body turns at most a quarter turn per substep).
-    static constexpr float kMaxSubstep = 1.0f / 240.0f;
+    // Longest substep inside each fixed step: three to a 0.02 s step. Tops turn well under a quarter turn
+    // a substep even at the fastest spin limit; seeded battles came out the same at three as at five (two
+    // moved them), and each substep is a full narrow phase between the tops' compound bodies.
+    static constexpr float kMaxSubstep = 1.0f / 150.0f;
 
     static btDiscreteDynamicsWorld* World();
     // What the world holds now: bodies (with triggers) and pairs in contact, for the debug overlay.
