@@ -11,6 +11,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/UISystem.h"
 #include "state/Localization.h"
+#include "ui/TutorialTop.h"
 #include "state/Data.h"
 #include "tops/SpecialAttackBar.h"
 #include "tops/SpecialBladeRules.h"
@@ -73,6 +74,7 @@ nlohmann::json MakeDump() {
     d["ui"] = engine::ui::UISystem::ShownElementNames();
     d["battle"] = BattleDumpJson();
     d["language"] = std::string(Localization::Code(Localization::Effective()));
+    d["tutorial"] = {{"ended", Data::IsTutorialEnded()}, {"showing", TutorialLoader::Showing()}};
     d["special"] = SpecialJson();
     if (const EndlessBattle* endless = EndlessBattle::Current()) d["endless"] = endless->DumpJson();
     // Stored texts come from outside (a script, an old save) and need not be valid UTF-8; a

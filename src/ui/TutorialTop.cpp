@@ -1,7 +1,9 @@
 // Runs the menu tutorial: dim, caption, the first stroke inside the drawing area, then the menu comes back.
 #include "ui/TutorialTop.h"
 #include "common/GameObjectManager.h"
+#include "battle/BattleTutorial.h"
 #include "common/RunSettings.h"
+#include "platform/core/Services.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -34,6 +36,15 @@ std::optional<glm::vec4> DrawingArea() {
 bool TutorialLoader::Due() {
     return Data::CurrentLevel() == 0 && Data::CurrentSubLevel() == 0 && !Data::IsTutorialEnded() && RunSettings::autoplay.empty();
 }
+
+std::string TutorialLoader::Showing() {
+    if (engine::Services::Find<TutorialTopManager>()) return "top";
+    if (engine::Services::Find<BattleTutorial>()) return "battle";
+    return "";
+}
+
+void TutorialTopManager::OnEnable() { engine::Services::Bind(this); }
+void TutorialTopManager::OnDisable() { engine::Services::Unbind(this); }
 
 void TutorialLoader::Start() {
     // Every button of the menu waits for the first stroke, whichever feature put it there.

@@ -6,6 +6,7 @@
 #include "ui/TutorialCaption.h"
 #include "ui/TutorialMask.h"
 #include "ui/TutorialTouch.h"
+#include <string>
 #include <vector>
 
 class TutorialLoader : public engine::Component {
@@ -16,6 +17,8 @@ public:
     // At the first battle position until the battle tutorial has been finished once; not for the
     // bot-steered runs of --autoplay, which nobody watches to learn from.
     static bool Due();
+    // The tutorial running in the scene now: "top", "battle" or "" (for the dump).
+    static std::string Showing();
     void Start() override;
     bool WantsUpdate() const override { return false; }
 };
@@ -35,6 +38,8 @@ public:
 
     void afterDraw();
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     bool WantsUpdate() const override { return false; }
 
     // The menu tutorial's template: registered by the ui folder, instantiated by the menu.
