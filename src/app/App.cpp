@@ -4,6 +4,7 @@
 #include "app/Automation.h"
 #include "app/DesktopKeys.h"
 #include "app/Dump.h"
+#include "common/CaptureConfig.h"
 #include "common/RunSettings.h"
 #include "platform/core/Services.h"
 #include "tops/DrawLine.h"
@@ -210,6 +211,9 @@ int Run(const Options& o) {
     engine::Log("seed " + std::to_string(seed));
 
     if (std::string err; !CheckParams(o, err)) return fail2(err);
+    CaptureConfig::Current().reset();
+    for (const auto& [k, v] : o.capture)
+        if (std::string err; !CaptureConfig::Set(k, v, err)) return fail2("--capture " + k + ": " + err);
     if (std::string err; !o.clock.empty() && !SetClock(o.clock, err)) return fail2("--clock: " + err);
 
     engine::Screen::headless = o.headless;

@@ -14,7 +14,7 @@ namespace app {
 std::string UsageText() {
     return "usage: quorvane [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--dt SECONDS]\n"
            "                [--script FILE] [--events FILE|-] [--autoplay [PROFILE]] [--param KEY=VALUE]... [--window WxH]\n"
-           "                [--language LANG] [--debug] [--check-texts] [--help] [--version]\n"
+           "                [--language LANG] [--debug] [--check-texts] [--capture KEY=VALUE]... [--help] [--version]\n"
            "run 'quorvane --help' for what each option does\n";
 }
 
@@ -57,6 +57,10 @@ std::string HelpText() {
            "                       the device's clock (+25h, -30m, +2d); it runs on from there\n"
            "  --check-texts        log an untranslated_text event for each shown text that did not come\n"
            "                       from the language tables\n"
+           "  --capture KEY=VALUE  the debug capture configuration, on from the first one: cannons in place\n"
+           "                       of the player's wings. Keys: IsSetupCannon (true), FiringInterval (ms, 400),\n"
+           "                       BulletForce (10), BulletSpeed (8), BulletScale (1), BulletColor (#FF5C38),\n"
+           "                       BulletCollisionRate (0.5); may be repeated\n"
            "\n"
            "Not active yet (accepted so existing command lines keep working; they change nothing):\n"
            "  --remote-config URL  remote configuration is not fetched; parameters keep their defaults\n"
@@ -188,6 +192,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             auto eq = v.find('=');
             if (eq == std::string::npos || eq == 0) return fail("--param needs KEY=VALUE, got '" + v + "'");
             o.params.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        } else if (a == "--capture") {
+            if (!value(v)) return fail("--capture needs KEY=VALUE");
+            auto eq = v.find('=');
+            if (eq == std::string::npos || eq == 0) return fail("--capture needs KEY=VALUE, got '" + v + "'");
+            o.capture.emplace_back(v.substr(0, eq), v.substr(eq + 1));
         } else if (a == "--clock") {
             if (!value(o.clock)) return fail("--clock needs YYYY-MM-DD HH:MM:SS or a shift like +25h");
         } else if (a == "--language") {

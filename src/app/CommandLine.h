@@ -20,6 +20,7 @@ struct Options {
     bool checkTexts = false;  // report shown texts that bypass the language tables
     bool debug = false;       // the debug panel opens at start
     std::vector<std::pair<std::string, std::string>> params;
+    std::vector<std::pair<std::string, std::string>> capture;  // the debug capture configuration, by field
     std::string clock;  // empty: the device's clock; else as the script's clock command
     // Parsed and kept so existing scripts and launchers still run, but nothing reads them yet:
     // the usage text says so rather than promise what they would do.

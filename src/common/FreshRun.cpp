@@ -1,6 +1,8 @@
 // The fresh-launch reset of every run-wide holder the game keeps.
 #include "common/FreshRun.h"
+#include "common/CaptureConfig.h"
 #include "common/RunSettings.h"
+#include "platform/core/ObjectPool.h"
 #include "platform/content/Resources.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Engine.h"
@@ -31,6 +33,8 @@ void FreshRun(const std::string& assetsRoot, unsigned seed) {
     Quorvane::Config::maxSubLevel = 4;
     Data::Reinitialize();
     RunSettings::Reset();
+    CaptureConfig::Current().reset();
+    engine::ObjectPool::Clear();
     Localization::Reset();
     // Tests read English whatever the machine's locale says.
     Localization::ForceDeviceLanguage(Language::English);

@@ -85,8 +85,9 @@ void DrawWing::Start() {
         int sub = Data::CurrentSubLevel();
         scale *= sub == 0 ? 1.0f : sub == 1 ? 1.2f : 1.5f;
     }
-    if (hasPoints && !wingPoints.empty()) DrawWings(wingPoints);
+    // Old cannons go before the build: a build in the capture mode puts up the ring that must stay.
     if (auto* wc = GetComponent<WingController>()) wc->RemoveCannon();
+    if (hasPoints && !wingPoints.empty()) DrawWings(wingPoints);
     started_ = true;
 }
 
@@ -172,7 +173,10 @@ void DrawWing::DrawWings(const WingStrokes& L) {
     right->tag = "Wing";
     right->layer = Layers::Wing;
     right->transform().setLocalPosition(rootLocal);
-    PlacePieces(right, tmpl, local, pieceScale);
+    // The capture mode's cannons take the wings' place: the wing objects stay empty.
+    const WingController* controller = GetComponent<WingController>();
+    const bool cannons = controller && controller->WantsCannons();
+    if (!cannons) PlacePieces(right, tmpl, local, pieceScale);
 
     // The left wing is the right one turned half a turn about the top's axis: an asymmetric
     // drawing gives a point-symmetric top that stays balanced when it spins.
@@ -181,7 +185,7 @@ void DrawWing::DrawWings(const WingStrokes& L) {
     left->layer = Layers::Wing;
     left->transform().setLocalPosition({-rootLocal.x, rootLocal.y, rootLocal.z});
     left->transform().setLocalEulerAngles({0.0f, 180.0f, 0.0f});
-    PlacePieces(left, tmpl, local, pieceScale);
+    if (!cannons) PlacePieces(left, tmpl, local, pieceScale);
 
     wingRight = right;
     wingLeft = left;

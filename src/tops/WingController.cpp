@@ -1,6 +1,8 @@
 // Counts hits on wing pieces and breaks wings into debris.
 #include "tops/WingController.h"
+#include "common/CaptureConfig.h"
 #include "common/GamePlayModeController.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Templates.h"
 #include "platform/physics/Collider.h"
@@ -8,6 +10,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "state/Data.h"
 #include "state/DataConfig.h"
+#include "tops/Cannon.h"
+#include "tops/CannonTemplates.h"
 #include "tops/Turn.h"
 #include "tops/WingMesh.h"
 #include <algorithm>
@@ -47,6 +51,10 @@ void WingController::OnDestroy() {
 
 void WingController::setWingData(GameObject* wingLeft, GameObject* wingRight) {
     RemoveCannon();
+    if (WantsCannons()) {
+        SetUpCannon(wingLeft, wingRight);
+        return;
+    }
     WingLeftPointInfos = InfosOf(wingLeft);
     WingRightPointInfos = InfosOf(wingRight);
     wingLeft_ = wingLeft;
@@ -190,10 +198,38 @@ void WingController::CollidedAt(const engine::Collider& part, const glm::vec3* w
     Collided(const_cast<GameObject*>(&part.gameObject()));
 }
 
+bool WingController::WantsCannons() const { return CaptureConfig::Cannons() && CompareTag("Player"); }
+
+void WingController::SetUpCannon(GameObject* wingLeft, GameObject* wingRight) {
+    // The ring stands where the wings would have: they stay empty, so nothing of them counts or breaks.
+    WingLeftPointInfos.clear();
+    WingRightPointInfos.clear();
+    wingLeft_ = wingLeft;
+    wingRight_ = wingRight;
+    hullsLeft_.clear();
+    hullsRight_.clear();
+    canBreak = false;
+    CannonTemplates::EnsureRegistered();
+    GameObject* holder = engine::Instantiate(cannonHolderPrefab.empty() ? CannonTemplates::kHolder : cannonHolderPrefab,
+                                             &transform());
+    if (!holder) return;
+    holder->layer = gameObject().layer;
+    // Our tops carry their wings at the disc's height; the ring goes there (lower, the disc would hide it).
+    holder->transform().setLocalPosition({0.0f, kCannonHeight, 0.0f});
+    holder->transform().setRotation(glm::quat(1, 0, 0, 0));
+    _cannonHolder = holder;
+    if (auto* ring = holder->GetComponent<CannonHolder>()) ring->ActivateCannons();
+    engine::EventLog::Emit("cannons", {{"top", gameObject().name}, {"action", "attached"}});
+}
+
 void WingController::RemoveCannon() {
     if (GameObject* holder = _cannonHolder.get()) {
-        for (engine::Transform* c : holder->transform().children()) c->gameObject().SetActive(false);
+        if (auto* ring = holder->GetComponent<CannonHolder>()) {
+            ring->DeactivateCannons();
+            ring->DestroyCannons();
+        }
         GameObject::Destroy(holder);
+        engine::EventLog::Emit("cannons", {{"top", gameObject().name}, {"action", "removed"}});
     }
     _cannonHolder.reset();
 }

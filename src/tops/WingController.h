@@ -43,6 +43,11 @@ public:
     // Breaks one wing from that entry to its tip; at most twelve debris bursts per break.
     void WingBreaks(int index, bool isWingLeft);
     void RemoveCannon();
+    // The capture mode's cannon ring in place of the wing pieces (the wing objects stay, empty).
+    void SetUpCannon(engine::GameObject* wingLeft, engine::GameObject* wingRight);
+    // The capture configuration asks for cannons and this is the player's top.
+    bool WantsCannons() const;
+    static constexpr float kCannonHeight = 0.06f;
     void OnClearDrawLineHandler(const ClearDrawLineEvent& e);
 
     void Start() override;
