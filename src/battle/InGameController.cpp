@@ -238,6 +238,9 @@ void InGameController::BotSetup(GameObject* b) {
         if (static_cast<int>(i) + 1 == bladeId_) variants[i]->gameObject().SetActive(true);
         else GameObject::Destroy(&variants[i]->gameObject());
     }
+    if (bladeId_ >= 1 && static_cast<size_t>(bladeId_) <= variants.size())
+        engine::EventLog::Emit("bot_blade", {{"bot", b->name}, {"bladeId", bladeId_},
+                                             {"blade", variants[static_cast<size_t>(bladeId_ - 1)]->gameObject().name}});
 }
 
 void InGameController::SetupVFX(GameObject* top) {

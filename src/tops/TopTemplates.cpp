@@ -11,6 +11,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "common/RunSettings.h"
 #include "tops/AutoplayFinger.h"
+#include "tops/BladeTemplates.h"
 #include "tops/BotMovement.h"
 #include "tops/DrawWing.h"
 #include "tops/Hit.h"
@@ -129,6 +130,7 @@ GameObject* BuildTop(const std::string& name, const Look& look, bool isPlayer, e
     top->transform().setPosition(isPlayer ? t.playerSpawn : t.botSpawn);
     if (!isPlayer) top->transform().setEulerAngles({0, 180, 0});
 
+    if (!isPlayer) BladeTemplates::AddVariants(top);
     GameObject* model = BuildModel(top, look);
 
     // One body of child colliders: the disc (tagged as the body) and the tip it spins on.
