@@ -9,6 +9,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "tops/Bullet.h"
 #include "tops/Cannon.h"
+#include "tops/TopTemplates.h"
 #include <cmath>
 
 using engine::GameObject;
@@ -16,17 +17,8 @@ using engine::GameObject;
 namespace CannonTemplates {
 namespace {
 
-GameObject* Piece(GameObject* parent, const char* name, std::shared_ptr<engine::Mesh> mesh, glm::vec4 colour, glm::vec3 pos,
-                  glm::vec3 scale, glm::vec3 euler, float gloss) {
-    GameObject* g = GameObject::Create(name, &parent->transform());
-    g->transform().setLocalPosition(pos);
-    g->transform().setLocalScale(scale);
-    g->transform().setLocalEulerAngles(euler);
-    auto mat = engine::Material::Create("Lit", colour);
-    mat->SetFloat("_Glossiness", gloss);
-    g->AddComponent<engine::MeshRenderer>(mesh, mat);
-    return g;
-}
+using TopTemplates::Part;
+
 
 const glm::vec4 kGunmetal{0.24f, 0.27f, 0.33f, 1.0f};
 const glm::vec4 kBrass{1.0f, 0.74f, 0.24f, 1.0f};
@@ -36,7 +28,7 @@ GameObject* BuildHolder(engine::Transform* parent) {
     static auto cylinder = engine::Primitives::Cylinder(20);
     static auto cube = engine::Primitives::Cube();
     GameObject* root = GameObject::Create("CannonHolder", parent);
-    Piece(root, "Band", torus, kGunmetal, {0, 0, 0}, {kRingRadius / 0.48f, 1.4f, kRingRadius / 0.48f}, {0, 0, 0}, 0.7f);
+    Part(root, "Band", torus, kGunmetal, {0, 0, 0}, {kRingRadius / 0.48f, 1.4f, kRingRadius / 0.48f}, {0, 0, 0}, false, 0.7f);
     auto* holder = root->AddComponent<CannonHolder>();
     for (int i = 0; i < kCannons; ++i) {
         const float yaw = 360.0f * static_cast<float>(i) / static_cast<float>(kCannons);
@@ -45,9 +37,9 @@ GameObject* BuildHolder(engine::Transform* parent) {
         // Facing straight out from the top: the cannon's forward is its firing line.
         c->transform().setLocalPosition({std::sin(rad) * kRingRadius, 0.02f, std::cos(rad) * kRingRadius});
         c->transform().setLocalEulerAngles({0, yaw, 0});
-        Piece(c, "Mount", cube, kGunmetal, {0, 0, -0.04f}, {0.16f, 0.1f, 0.14f}, {0, 0, 0}, 0.5f);
-        Piece(c, "Barrel", cylinder, glm::vec4(0.42f, 0.46f, 0.54f, 1.0f), {0, 0.03f, 0.1f}, {0.08f, 0.24f, 0.08f}, {90, 0, 0}, 0.85f);
-        Piece(c, "Muzzle", cylinder, kBrass, {0, 0.03f, 0.22f}, {0.11f, 0.04f, 0.11f}, {90, 0, 0}, 0.9f);
+        Part(c, "Mount", cube, kGunmetal, {0, 0, -0.04f}, {0.16f, 0.1f, 0.14f}, {0, 0, 0}, false, 0.5f);
+        Part(c, "Barrel", cylinder, glm::vec4(0.42f, 0.46f, 0.54f, 1.0f), {0, 0.03f, 0.1f}, {0.08f, 0.24f, 0.08f}, {90, 0, 0}, false, 0.85f);
+        Part(c, "Muzzle", cylinder, kBrass, {0, 0.03f, 0.22f}, {0.11f, 0.04f, 0.11f}, {90, 0, 0}, false, 0.9f);
         GameObject* muzzle = GameObject::Create("Muzzle Point", &c->transform());
         muzzle->transform().setLocalPosition({0, 0.03f, 0.26f});
         auto* cannon = c->AddComponent<Cannon>();
@@ -60,7 +52,7 @@ GameObject* BuildHolder(engine::Transform* parent) {
 GameObject* BuildBullet(engine::Transform* parent) {
     static auto sphere = engine::Primitives::Sphere(14);
     GameObject* root = GameObject::Create("StraightBullet", parent);
-    GameObject* look = Piece(root, "Ball", sphere, glm::vec4(1.0f), {0, 0, 0}, glm::vec3(0.26f), {0, 0, 0}, 0.9f);
+    GameObject* look = Part(root, "Ball", sphere, glm::vec4(1.0f), {0, 0, 0}, glm::vec3(0.26f), {0, 0, 0}, false, 0.9f);
     auto* col = root->AddComponent<engine::SphereCollider>();
     col->setRadius(0.25f);
     col->setIsTrigger(true);

@@ -1,19 +1,28 @@
 // Draws the special blade's emblem and badges with the UI's draw list.
 #include "tops/SpecialBladeIcons.h"
 #include "platform/core/Time.h"
+#include <algorithm>
 #include <cmath>
 
 namespace {
 constexpr float kPi = 3.14159265f;
 ImVec2 Polar(ImVec2 c, float r, float radians) { return {c.x + r * std::cos(radians), c.y - r * std::sin(radians)}; }
+
+// The round icon's centre and radius in the element's box; false when the box is empty.
+bool Round(const engine::ui::DrawContext& ctx, ImVec2& c, float& R) {
+    ImVec2 mn, mx;
+    ctx.ToImGui(ctx.placement.screenRect(), mn, mx);
+    if (mx.x <= mn.x || mx.y <= mn.y) return false;
+    c = {(mn.x + mx.x) * 0.5f, (mn.y + mx.y) * 0.5f};
+    R = std::min(mx.x - mn.x, mx.y - mn.y) * 0.5f;
+    return true;
+}
 }  // namespace
 
 void BladeEmblem::Draw(const engine::ui::DrawContext& ctx) {
-    ImVec2 mn, mx;
-    ctx.ToImGui(ctx.placement.screenRect(), mn, mx);
-    if (mx.x <= mn.x || mx.y <= mn.y) return;
-    const ImVec2 c{(mn.x + mx.x) * 0.5f, (mn.y + mx.y) * 0.5f};
-    const float R = std::min(mx.x - mn.x, mx.y - mn.y) * 0.5f;
+    ImVec2 c;
+    float R = 0.0f;
+    if (!Round(ctx, c, R)) return;
     const float turn = (angle + spinDegreesPerSecond * static_cast<float>(engine::Time::unscaledTime)) * kPi / 180.0f;
     ImDrawList* list = ctx.list;
     const ImU32 steel = ctx.Color({0.86f, 0.9f, 0.96f, 1.0f}), edge = ctx.Color({0.55f, 0.62f, 0.74f, 1.0f});
@@ -42,11 +51,9 @@ void BladeEmblem::Draw(const engine::ui::DrawContext& ctx) {
 }
 
 void BladeBadge::Draw(const engine::ui::DrawContext& ctx) {
-    ImVec2 mn, mx;
-    ctx.ToImGui(ctx.placement.screenRect(), mn, mx);
-    if (mx.x <= mn.x || mx.y <= mn.y) return;
-    const ImVec2 c{(mn.x + mx.x) * 0.5f, (mn.y + mx.y) * 0.5f};
-    const float R = std::min(mx.x - mn.x, mx.y - mn.y) * 0.5f;
+    ImVec2 c;
+    float R = 0.0f;
+    if (!Round(ctx, c, R)) return;
     ImDrawList* list = ctx.list;
     const ImU32 white = ctx.Color({1.0f, 1.0f, 1.0f, 1.0f});
     list->AddCircleFilled(c, R, ctx.Color({0.1f, 0.11f, 0.14f, 1.0f}), 32);

@@ -87,18 +87,6 @@ const Tunables& Get() {
     return t;
 }
 
-GameObject* Part(GameObject* parent, const char* name, std::shared_ptr<engine::Mesh> mesh, glm::vec4 colour,
-                 glm::vec3 pos, glm::vec3 scale, glm::vec3 euler = {0, 0, 0}, bool shadow = false, float gloss = 0.4f) {
-    GameObject* g = GameObject::Create(name, &parent->transform());
-    g->transform().setLocalPosition(pos);
-    g->transform().setLocalScale(scale);
-    g->transform().setLocalEulerAngles(euler);
-    auto mat = engine::Material::Create("Lit", colour);
-    mat->SetFloat("_Glossiness", gloss);
-    auto* mr = g->AddComponent<engine::MeshRenderer>(mesh, mat);
-    mr->castShadows = shadow;
-    return g;
-}
 
 // The visual model, shared by battle tops and previews.
 GameObject* BuildModel(GameObject* top, const Look& look) {
@@ -188,6 +176,19 @@ GameObject* BuildTop(const std::string& name, const Look& look, bool isPlayer, e
 }
 
 }  // namespace
+
+GameObject* Part(GameObject* parent, const char* name, std::shared_ptr<engine::Mesh> mesh, glm::vec4 colour,
+                 glm::vec3 pos, glm::vec3 scale, glm::vec3 euler, bool shadow, float gloss) {
+    GameObject* g = GameObject::Create(name, &parent->transform());
+    g->transform().setLocalPosition(pos);
+    g->transform().setLocalScale(scale);
+    g->transform().setLocalEulerAngles(euler);
+    auto mat = engine::Material::Create("Lit", colour);
+    mat->SetFloat("_Glossiness", gloss);
+    auto* mr = g->AddComponent<engine::MeshRenderer>(mesh, mat);
+    mr->castShadows = shadow;
+    return g;
+}
 
 void RegisterAll() {
     const Tunables& t = Get();
