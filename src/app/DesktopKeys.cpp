@@ -45,7 +45,8 @@ void OpenQuestion() {
 
 const std::vector<std::string>& DesktopKeys::DismissButtons() {
     // Endless menu: Esc closes its exit question or its leaderboard, else asks whether to leave the run.
-    static const std::vector<std::string> names = {"adCloseButton", "buttonNoThanks", "endlessExitNoButton", "okButton",
+    // The settings panel sits above every other panel but the advert: Esc closes it next.
+    static const std::vector<std::string> names = {"adCloseButton", "buttonClose", "buttonNoThanks", "endlessExitNoButton", "okButton",
                                                    "btBackToHome"};
     return names;
 }

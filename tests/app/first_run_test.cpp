@@ -2,6 +2,9 @@
 #include "app/CommandLine.h"
 #include "../support/RunProcess.h"
 #include "app/DesktopKeys.h"
+#include "common/FreshRun.h"
+#include "ui/UISettings.h"
+#include "ui/UiTemplates.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
@@ -200,6 +203,19 @@ TEST_F(EscapeKey, ClosesTheOpenPanelFirst) {
     app::DesktopKeys::Escape();
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(app::DesktopKeys::QuitQuestionShown());
+}
+
+TEST_F(EscapeKey, ClosesTheSettingsPanel) {
+    FreshRun(QV_TEST_ASSETS);
+    SetUp();
+    RegisterUiTemplates();
+    engine::GameObject* panel = UISettings::Create();
+    ASSERT_NE(panel, nullptr);
+    for (int i = 0; i < 10; ++i) Frame();  // faded in far enough to take presses
+    app::DesktopKeys::Escape();
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(app::DesktopKeys::QuitQuestionShown());
+    FreshRun(QV_TEST_ASSETS);
 }
 
 TEST_F(EscapeKey, AsksBeforeQuittingAndASecondEscPlaysOn) {
