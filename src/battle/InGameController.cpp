@@ -350,7 +350,8 @@ engine::Routine InGameController::FightSequence() {
     co_await engine::Wait(moveTime);
     if (textFight) textFight->SetActive(false);
     if (phase_ == BattlePhase::Fight) phase_ = BattlePhase::Live;
-    if (specialButton) specialButton->Show();
+    // With the first battle's tutorial the gauge waits until the tutorial is done.
+    if (specialButton && !Services::Find<BattleTutorial>()) specialButton->Show();
     if (canvasInGame) canvasInGame->GameStart();
     OnStartAction();
 }
@@ -656,6 +657,10 @@ void InGameController::SaveChallengeResult(bool win) {
 }
 
 void InGameController::TimeUp() { Decide(BattlePhase::TimeOver); }
+
+void InGameController::Tut_DrawFontDone() {
+    if (specialButton) specialButton->Show();
+}
 
 void InGameController::SetActiveVFXAura(bool active) {
     if (VFXAura) VFXAura->SetActive(active);

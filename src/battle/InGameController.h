@@ -75,7 +75,8 @@ public:
     // The endless run is over (the player's top fell): the battle ends; endless mode shows its own result.
     void EndEndlessRun();
 
-    void Tut_DrawFontDone() {}
+    // The first battle's tutorial has released the tops: the special-attack gauge may show now.
+    void Tut_DrawFontDone();
     // Holds every top in place (positions) or lets them go; the tutorial holds them past "Fight".
     void FreezeAll(bool frozen);
     void SetActiveVFXAura(bool active);
