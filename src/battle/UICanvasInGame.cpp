@@ -12,6 +12,7 @@
 #include "services/ThirdPartySDK.h"
 #include "state/Data.h"
 #include "state/DataConfig.h"
+#include "tops/SpecialBladeIcons.h"
 #include "tops/SpecialBladeRules.h"
 #include <cstdio>
 
@@ -138,8 +139,15 @@ UICanvasInGame* UICanvasInGame::Create(engine::Transform* parent) {
                                    glm::vec4(1.0f));
     rocks->style.outlineWidth = ui::style::kNumberOutline;
 
+    // Low on the screen, clear of the arena and the Ready banner; the menu button's purple, emblem and a
+    // video badge, since this offer always costs a video.
     ui::Button* blade = ui::MakeButton(root, "buttonSpecialBlade", Tr("battle.specialBlade"), ui::ButtonStyle::Secondary,
-                                       {0, 160}, {760, 170});
+                                       {0, -620}, {760, 170});
+    if (auto* img = blade->gameObject().GetComponent<ui::Image>()) img->color = ui::Hex(0x6A3DF0);
+    if (engine::Transform* label = blade->transform().Find("buttonSpecialBladeLabel"))
+        if (auto* rt = label->gameObject().GetComponent<ui::RectTransform>()) rt->Stretch({150, 8, 24, 8});
+    ui::MakeNode(blade, "emblem", ui::Placing::At({0.0f, 0.5f}, {95, 0}, {130, 130}))->gameObject().AddComponent<BladeEmblem>();
+    ui::MakeNode(blade, "videoBadge", ui::Placing::At({1.0f, 1.0f}, {-16, -16}, {72, 72}))->gameObject().AddComponent<BladeBadge>();
 
     // Fields are wired before the component wakes, as the scene would have them.
     root->SetActive(false);
