@@ -1,5 +1,6 @@
 // What each debug action does, through the same setters the game uses, so every rule of theirs applies.
 #include "ui/DebugActions.h"
+#include "common/CaptureConfig.h"
 #include "common/Global.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -114,9 +115,17 @@ std::string Decorations(const std::string& arg) {
 
 std::string Overlay(const std::string& arg) { return OnOff(arg, DebugActions::overlay); }
 
-std::string Capture(const std::string&) {
-    if (!engine::SceneManager::IsRegistered("MakingVideoScene")) return "the capture scene MakingVideoScene is not built yet";
-    engine::SceneManager::LoadScene("MakingVideoScene");
+std::string Capture(const std::string& arg) {
+    // "KEY=VALUE" sets one field of the capture configuration (switching it on: the next battle has the
+    // cannons); "off" drops it.
+    if (arg == "off") {
+        CaptureConfig::Current().reset();
+        return "";
+    }
+    auto eq = arg.find('=');
+    if (eq == std::string::npos || eq == 0) return "needs KEY=VALUE (IsSetupCannon=true, FiringInterval=400, ...) or off, got '" + arg + "'";
+    std::string error;
+    if (!CaptureConfig::Set(arg.substr(0, eq), arg.substr(eq + 1), error)) return error;
     return "";
 }
 
@@ -136,7 +145,7 @@ const std::vector<DebugAction>& DebugActions::All() {
         {"language", "0..4", "the language override: 0 the device's, 1 en, 2 ja, 3 zh-Hans, 4 zh-Hant", Language},
         {"decorations", "on|off", "show or hide the arenas' decorations", Decorations},
         {"overlay", "on|off", "the frame-time and physics overlay", Overlay},
-        {"capture", "", "the promotional capture mode (MakingVideoScene)", Capture},
+        {"capture", "KEY=VALUE|off", "the capture configuration: cannons on the player's top in the next battles", Capture},
     };
     return all;
 }

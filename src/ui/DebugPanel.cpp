@@ -1,5 +1,6 @@
 // Draws the debug panel's sections with ImGui and runs what they ask through the debug actions.
 #include "ui/DebugPanel.h"
+#include "common/CaptureConfig.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -124,13 +125,25 @@ void Battle() {
     if (ImGui::Checkbox("Arena decorations", &props)) Do("decorations", props ? "on" : "off");
     bool overlay = DebugActions::overlay;
     if (ImGui::Checkbox("Frame and physics overlay", &overlay)) Do("overlay", overlay ? "on" : "off");
-    const bool capture = engine::SceneManager::IsRegistered("MakingVideoScene");
-    ImGui::BeginDisabled(!capture);
-    if (ImGui::Button("Capture mode")) Do("capture");
-    ImGui::EndDisabled();
-    if (!capture) {
-        ImGui::SameLine();
-        ImGui::TextDisabled("(comes with the cannons)");
+}
+
+void Capture() {
+    if (!ImGui::CollapsingHeader("Capture mode")) return;
+    std::optional<CaptureConfig>& config = CaptureConfig::Current();
+    bool on = config.has_value();
+    if (ImGui::Checkbox("Cannons on the player's top from the next battle", &on)) Do("capture", on ? "IsSetupCannon=true" : "off");
+    if (!config) return;
+    const std::pair<const char*, std::string> fields[] = {
+        {"FiringInterval", std::to_string(config->FiringInterval)}, {"BulletForce", std::to_string(config->BulletForce)},
+        {"BulletSpeed", std::to_string(config->BulletSpeed)},       {"BulletScale", std::to_string(config->BulletScale)},
+        {"BulletCollisionRate", std::to_string(config->BulletCollisionRate)},
+    };
+    for (const auto& [name, value] : fields) {
+        auto [it, fresh] = g.edits.try_emplace(std::string("capture.") + name);
+        if (fresh) value.copy(it->second.data(), it->second.size() - 1);
+        ImGui::SetNextItemWidth(ImGui::GetFontSize() * 9.0f);
+        if (ImGui::InputText(name, it->second.data(), it->second.size(), ImGuiInputTextFlags_EnterReturnsTrue))
+            Do("capture", std::string(name) + "=" + it->second.data());
     }
 }
 
@@ -181,6 +194,7 @@ void Draw() {
         Battle();
         LanguageSection();
         Parameters();
+        Capture();
         Services();
         if (!g.message.empty()) ImGui::TextWrapped("%s", g.message.c_str());
     }

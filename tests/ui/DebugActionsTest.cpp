@@ -1,5 +1,6 @@
 // The debug actions refuse what they cannot do with a message, and do what they can through the game's setters.
 #include "../progression/ResultsFixture.h"
+#include "common/CaptureConfig.h"
 #include "ui/DebugActions.h"
 
 class DebugActionsTest : public ResultsFixture {};
@@ -39,6 +40,11 @@ TEST_F(DebugActionsTest, ActionsGoThroughTheSetters) {
     EXPECT_EQ(Quorvane::DataConfig::DataConfigMode(), 1);
     ASSERT_TRUE(DebugActions::Run("remote-data", "", error)) << error;
     EXPECT_NE(DebugActions::remoteData.find("\"LevelTableId\""), std::string::npos);
-    EXPECT_FALSE(DebugActions::Run("capture", "", error));
-    EXPECT_NE(error.find("not built yet"), std::string::npos);
+    ASSERT_TRUE(DebugActions::Run("capture", "FiringInterval=250", error)) << error;
+    ASSERT_TRUE(CaptureConfig::Current().has_value());
+    EXPECT_EQ(CaptureConfig::Current()->FiringInterval, 250);
+    EXPECT_FALSE(DebugActions::Run("capture", "BulletSpeed=fast", error));
+    EXPECT_EQ(CaptureConfig::Current()->BulletSpeed, 8.0f);
+    ASSERT_TRUE(DebugActions::Run("capture", "off", error)) << error;
+    EXPECT_FALSE(CaptureConfig::Current().has_value());
 }
