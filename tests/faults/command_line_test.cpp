@@ -1,4 +1,5 @@
-// The game binary on scripts that never end, are too large or are folders, on seeds out of range and unreadable clocks.
+// The game binary on scripts that never end, are too large or are folders, on seeds out of range, unreadable clocks
+// and capture settings it cannot take.
 #include "RunGame.h"
 #include <gtest/gtest.h>
 
@@ -23,6 +24,10 @@ TEST(FaultsCommandLine, EndlessOrWrongScriptsAndOutOfRangeSeedsAreRefused) {
         {"--seed ' 5' --script " + Quote(quit.string()), "--seed"},
         {"--clock tomorrow --script " + Quote(quit.string()), "--clock"},
         {"--clock +1.5h --script " + Quote(quit.string()), "--clock"},
+        {"--capture Cannons=1 --script " + Quote(quit.string()), "unknown capture setting 'Cannons'"},
+        {"--capture BulletColor=red --script " + Quote(quit.string()), "#RRGGBB"},
+        {"--capture FiringInterval=0 --script " + Quote(quit.string()), "FiringInterval needs a number"},
+        {"--capture IsSetupCannon --script " + Quote(quit.string()), "KEY=VALUE"},
     };
     for (const auto& [args, text] : cases) {
         SCOPED_TRACE(args);
