@@ -7,6 +7,7 @@
 #include "platform/physics/Rigidbody.h"
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -18,7 +19,8 @@ using namespace engine;
 
 constexpr int kTops = 5;
 constexpr float kStep = 0.02f;
-constexpr int kSubsteps = 5;  // 1/240 s or finer, as the engine does
+// As many substeps as the engine takes to a step.
+const int kSubsteps = std::max(1, static_cast<int>(std::ceil(kStep / Physics::kMaxSubstep - 1e-3f)));
 constexpr float kSpin = 40.0f;
 constexpr int kRound = 100;  // steps between restarts
 
