@@ -10,13 +10,19 @@ struct Leaf {
     const btConvexShape* shape;
     btTransform world;
     Collider* collider;
-    btVector3 min, max;  // world bounds, worked out once a pair rather than once per other leaf
+    // World bounds, worked out the first time a pair the layers allow needs them (a hull's bounds walk its
+    // points, and most leaves of a top never meet the trigger's layer).
+    btVector3 min{0, 0, 0}, max{0, 0, 0};
+    bool bounded = false;
+    void Bound() {
+        if (bounded) return;
+        shape->getAabb(world, min, max);
+        bounded = true;
+    }
 };
 
 void Add(std::vector<Leaf>& out, const btCollisionShape* shape, const btTransform& world, Collider* c) {
-    Leaf leaf{static_cast<const btConvexShape*>(shape), world, c, {}, {}};
-    leaf.shape->getAabb(leaf.world, leaf.min, leaf.max);
-    out.push_back(leaf);
+    out.push_back({static_cast<const btConvexShape*>(shape), world, c});
 }
 
 // Whether every piece of the object's shape is convex (GJK can test it).
@@ -69,10 +75,12 @@ void PhysicsImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& di
     b.clear();
     Leaves(o0, a);
     Leaves(o1, b);
-    for (const Leaf& x : a) {
-        for (const Leaf& y : b) {
-            if (!TestAabbAgainstAabb2(x.min, x.max, y.min, y.max)) continue;
+    for (Leaf& x : a) {
+        for (Leaf& y : b) {
             if (x.collider == y.collider || !PairAllowed(x.collider, y.collider)) continue;
+            x.Bound();
+            y.Bound();
+            if (!TestAabbAgainstAabb2(x.min, x.max, y.min, y.max)) continue;
             btGjkEpaSolver2::sResults r;
             btVector3 guess = y.world.getOrigin() - x.world.getOrigin();
             // Distance() is GJK only; it answers false exactly when the shapes intersect.
