@@ -163,10 +163,16 @@ void PhysicsImpl::DispatchContacts() {
     g_freesAtStart = World::Frees();
     auto usable = [](std::uint64_t id, Collider* c) { return Alive(id, c) && c->registered_ && !c->destroyed(); };
 
-    std::vector<PairState> now;
-    std::vector<const ContactRecord*> recs;
+    // One dispatch at a time (callbacks never dispatch contacts): the working lists are kept, not reallocated.
+    static std::vector<PairState> now;
+    static std::vector<const ContactRecord*> recs;
+    static std::vector<size_t> order;
+    static std::vector<Event> events;
+    now.clear();
+    recs.clear();
+    order.clear();
+    events.clear();
     {
-        std::vector<size_t> order;
         for (size_t i = 0; i < s->records.size(); ++i) {
             const ContactRecord& r = s->records[i];
             if (usable(r.ida, r.a) && usable(r.idb, r.b)) order.push_back(i);
@@ -182,7 +188,6 @@ void PhysicsImpl::DispatchContacts() {
     }
 
     // Merge the sorted lists of last step's and this step's pairs; the order is the same on every run.
-    std::vector<Event> events;
     const std::vector<PairState>& before = s->touching;
     size_t i = 0, j = 0;
     while (i < now.size() || j < before.size()) {
@@ -199,7 +204,7 @@ void PhysicsImpl::DispatchContacts() {
             ++j;
         }
     }
-    s->touching = std::move(now);
+    s->touching.swap(now);  // last step's list becomes next step's buffer
 
     for (const Event& e : events) {
         Collider* a = e.pair.a;
