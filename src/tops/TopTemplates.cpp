@@ -199,6 +199,15 @@ void RegisterAll() {
         Look look = ReadLook(it.value());
         engine::Templates::Register("Prefabs/Tops/" + id,
                                     [id, look](engine::Transform* parent) { return BuildTop(id, look, true, parent); });
+        // A challenger skin is fought as a bot before it is won, in its own colours with its own stats.
+        if (it.value().contains("challenger") && it.value()["challenger"].is_object()) {
+            nlohmann::json asBot = it.value()["challenger"];
+            for (const char* colour : {"body", "trim", "cap", "wing"})
+                if (it.value().contains(colour)) asBot[colour] = it.value()[colour];
+            Look botLook = ReadLook(asBot);
+            engine::Templates::Register("Prefabs/Bots/" + id,
+                                        [id, botLook](engine::Transform* parent) { return BuildTop(id, botLook, false, parent); });
+        }
     }
     auto bots = t.doc.value("bots", nlohmann::json::object());
     for (auto it = bots.begin(); it != bots.end(); ++it) {
@@ -207,6 +216,12 @@ void RegisterAll() {
         engine::Templates::Register("Prefabs/Bots/" + id,
                                     [id, look](engine::Transform* parent) { return BuildTop(id, look, false, parent); });
     }
+}
+
+SkinColours Colours(const std::string& topId) {
+    auto players = Get().doc.value("player", nlohmann::json::object());
+    Look look = players.contains(topId) ? ReadLook(players[topId]) : Look{};
+    return {look.body, look.trim, look.cap, look.wing};
 }
 
 GameObject* BuildPreview(const std::string& topId, engine::Transform* parent) {

@@ -1,6 +1,7 @@
-// The top templates: the player's skins "Prefabs/Tops/Top<n>" and the bots "Prefabs/Bots/Bot <n>".
+// The top templates: the player's skins "Prefabs/Tops/<id>", the bots "Prefabs/Bots/Bot <n>" and the challengers "Prefabs/Bots/<id>".
 #pragma once
 #include "platform/core/GameObject.h"
+#include <glm/vec4.hpp>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,12 @@ engine::GameObject* Part(engine::GameObject* parent, const char* name, std::shar
 
 // Registers every top template from "Data/TopLook" (safe to call again).
 void RegisterAll();
+
+// A skin's colours for its icon in menus (the default top's for an unknown id).
+struct SkinColours {
+    glm::vec4 body, trim, cap, wing;
+};
+SkinColours Colours(const std::string& topId);
 
 // A display copy of a player top for menus and previews: the model and its wing builder, no physics.
 engine::GameObject* BuildPreview(const std::string& topId, engine::Transform* parent);
