@@ -10,6 +10,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/UISystem.h"
+#include "progression/GoalsDump.h"
 #include "state/Localization.h"
 #include "ui/TutorialTop.h"
 #include "state/Data.h"
@@ -77,6 +78,7 @@ nlohmann::json MakeDump() {
     d["tutorial"] = {{"ended", Data::IsTutorialEnded()}, {"showing", TutorialLoader::Showing()}};
     d["special"] = SpecialJson();
     if (const EndlessBattle* endless = EndlessBattle::Current()) d["endless"] = endless->DumpJson();
+    d["goals"] = GoalsDumpJson();
     // Stored texts come from outside (a script, an old save) and need not be valid UTF-8; a
     // serialiser that meets such bytes throws. One pass with replacement leaves every string valid,
     // so whoever writes the dump can use plain dump().

@@ -5,6 +5,7 @@
 #include "battle/UIResult.h"
 #include "frontend/Scenes.h"
 #include "modes/ModeScenes.h"
+#include "progression/GoalPanels.h"
 #include "progression/ResultPanels.h"
 #include "tops/HitSparkTemplates.h"
 #include "tops/Layers.h"
@@ -19,6 +20,7 @@ void RegisterScenes() {
     RegisterHitSparkTemplates();
     TopTemplates::RegisterAll();
     RegisterResultPanels();  // the full panels win over the host's plain ones
+    RegisterGoalPanels();
     UIResult::RegisterMinimalPanels();
     RegisterUiTemplates();
     frontend::RegisterLoadingScene();

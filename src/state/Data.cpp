@@ -196,6 +196,12 @@ int Data::EndlessModeHighScore() { return Store::GetInt("EndlessModeHighScore", 
 bool Data::EndlessModeHighScore(int value) { return SetIntKey("EndlessModeHighScore", value); }
 std::string Data::EnemySpeedDebug() { return Store::GetString("EnemySpeedDebug", ""); }
 bool Data::EnemySpeedDebug(const std::string& text) { return DebugOverride("EnemySpeedDebug", text, EnemySpeedDebugAction); }
+int Data::MysteryBonusPercent() { return std::clamp(Store::GetInt("MysteryBonus", 0), 0, 100); }
+bool Data::MysteryBonusPercent(int value) { return SetIntKey("MysteryBonus", std::clamp(value, 0, 100)); }
+int Data::levelPlayCount() { return Store::GetInt("levelPlayCount", 0); }
+bool Data::levelPlayCount(int value) { return SetIntKey("levelPlayCount", value); }
+int Data::countTimeUnlockMysteryItem() { return Store::GetInt("countTimeUnlockMysteryItem", 0); }
+bool Data::countTimeUnlockMysteryItem(int value) { return SetIntKey("countTimeUnlockMysteryItem", value); }
 std::string Data::EnemyPowerDebug() { return Store::GetString("EnemyPowerDebug", ""); }
 bool Data::EnemyPowerDebug(const std::string& text) { return DebugOverride("EnemyPowerDebug", text, EnemyPowerDebugAction); }
 

@@ -84,6 +84,12 @@ public:
     static bool IsNeedPopupEndlessModeFree(bool value);
     static int EndlessModeHighScore();
     static bool EndlessModeHighScore(int value);
+    static int MysteryBonusPercent();  // key "MysteryBonus": the mystery gauge, 0 .. 100
+    static bool MysteryBonusPercent(int value);  // clamped to 0 .. 100
+    static int levelPlayCount();  // battles counted since the gauge was last emptied
+    static bool levelPlayCount(int value);
+    static int countTimeUnlockMysteryItem();  // secret skins unlocked through the gauge
+    static bool countTimeUnlockMysteryItem(int value);
     static std::string EnemySpeedDebug();
     static bool EnemySpeedDebug(const std::string& text);  // "" deletes; an integer raises the action
     static std::string EnemyPowerDebug();

@@ -188,6 +188,8 @@ const std::vector<Prop>& Props() {
                 [](int v) { Data::StoredSystemLanguage(v); }),
         QV_BOOL(IsPopupEndlessModeReleasedShown), QV_INT(EndlessModeFreePlayCount),
         QV_TEXT(EndlessModeLastPlayTimeStamp), QV_BOOL(IsNeedPopupEndlessModeFree), QV_INT(EndlessModeHighScore),
+        IntProp("MysteryBonus", [] { return Data::MysteryBonusPercent(); }, [](int v) { Data::MysteryBonusPercent(v); }),
+        QV_INT(levelPlayCount), QV_INT(countTimeUnlockMysteryItem),
         DebugTextProp("EnemySpeedDebug", [] { return Data::EnemySpeedDebug(); }, [](const std::string& v) { Data::EnemySpeedDebug(v); }),
         DebugTextProp("EnemyPowerDebug", [] { return Data::EnemyPowerDebug(); }, [](const std::string& v) { Data::EnemyPowerDebug(v); }),
         // derived

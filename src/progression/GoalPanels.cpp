@@ -1,0 +1,91 @@
+// Layout of the mystery bonus and the treasure-box reveal; their behaviour lives in MysteryBonusPanel and TopVipRewardPanel.
+#include "progression/GoalPanels.h"
+#include "platform/core/Services.h"
+#include "platform/core/Templates.h"
+#include "platform/ui/Factory.h"
+#include "progression/MysteryBonusPanel.h"
+#include "progression/PanelKit.h"
+#include "progression/RewardVisuals.h"
+
+namespace ui = engine::ui;
+using engine::GameObject;
+
+namespace {
+
+GameObject* Part(engine::Transform* parent, const std::string& name, glm::vec2 pos, glm::vec2 size) {
+    return &ui::MakeNode(parent, name, ui::Placing::At({0.5f, 0.5f}, pos, size))->gameObject();
+}
+
+// Beside the win panel when there is one (drawn after it, so above it); else on a canvas of its own.
+engine::Transform* PanelParent(engine::Transform* parent) {
+    if (parent) return parent;
+    return &ui::MakeCanvas("GoalPanelCanvas", 40)->transform();
+}
+
+GameObject* BuildMysteryBonus(engine::Transform* parent) {
+    GameObject* root = panel_kit::Backdrop(PanelParent(parent), "MysteryBonus");
+    auto* panel = root->AddComponent<MysteryBonusPanel>();
+    ui::Image* card = ui::MakePanel(root, "body", ui::Placing::At({0.5f, 0.5f}, {0, 40}, {940, 1080}));
+    panel->body = &card->gameObject();
+    panel_kit::SlideIn(card->GetComponent<ui::RectTransform>());
+    ui::Text* title = ui::MakeText(card, "textMysteryTitle", "MYSTERY BONUS", ui::TextRole::Title,
+                                   ui::Placing::At({0.5f, 1.0f}, {0, -110}, {860, 120}), ui::Hex(0x7B3FE4));
+    title->style.fontSize = 90.0f;
+
+    // The gauge: a question-mark medal above a bar that fills with every win.
+    GameObject* bar = Part(&card->transform(), "ProgressBar", {0, -20}, {860, 560});
+    ui::Image* medal = ui::MakeImage(bar, "medal", ui::Shape::Circle, ui::Placing::At({0.5f, 0.5f}, {0, 110}, {300, 300}), ui::Hex(0x7B3FE4));
+    medal->shadow = true;
+    ui::Text* mark = ui::MakeText(medal, "mark", "?", ui::TextRole::Number, ui::Placing::Fill(), glm::vec4(1.0f));
+    mark->style.fontSize = 220.0f;
+    mark->style.outlineWidth = 6.0f;
+    mark->style.outlineColor = ui::Hex(0x3A1580);
+    ui::Image* track = ui::MakeImage(bar, "track", ui::Shape::RoundedRect, ui::Placing::At({0.5f, 0.5f}, {0, -130}, {760, 90}), ui::Hex(0xE7E0F5));
+    track->cornerRadius = 45.0f;
+    ui::Image* fill = ui::MakeImage(track, "BarImage", ui::Shape::RoundedRect, ui::Placing::Fill(glm::vec4(8.0f)), ui::Hex(0xB06BFF));
+    fill->cornerRadius = 37.0f;
+    fill->type = ui::ImageType::Filled;
+    fill->fillMethod = ui::FillMethod::Horizontal;
+    fill->fillAmount = 0.0f;
+    panel->BarImage = fill;
+    panel->TextPercent = ui::MakeText(bar, "TextPercent", "0%", ui::TextRole::Number, ui::Placing::At({0.5f, 0.5f}, {0, -235}, {500, 120}),
+                                      ui::style::kDarkText);
+    ui::MakeText(bar, "textMysteryHint", "Fill the gauge to reveal a secret top!", ui::TextRole::Small,
+                 ui::Placing::At({0.5f, 0.5f}, {0, -320}, {840, 60}), ui::Hex(0x6B6F7B));
+    panel->ProgressBar = bar;
+
+    // The reveal: the question mark grows, bursts and leaves the secret top in its place.
+    GameObject* question = Part(&card->transform(), "Question", {0, 20}, {420, 420});
+    ui::Image* qDisc = ui::MakeImage(question, "disc", ui::Shape::Circle, ui::Placing::Fill(), ui::Hex(0x7B3FE4));
+    qDisc->shadow = true;
+    ui::Text* qMark = ui::MakeText(question, "mark", "?", ui::TextRole::Number, ui::Placing::Fill(), glm::vec4(1.0f));
+    qMark->style.fontSize = 300.0f;
+    panel->Question = question;
+
+    GameObject* item = Part(&card->transform(), "MysteryItem", {0, 100}, {520, 520});
+    reward_visuals::Shine(item, "shine", 560.0f, ui::Hex(0xFFE27A, 0.6f));
+    panel->ItemImage = reward_visuals::SkinIcon(item, "ItemImage", "", ui::Placing::At({0.5f, 0.5f}, {0, 10}, {380, 380}));
+    ui::Text* got = ui::MakeText(item, "textSecretTop", "SECRET TOP!", ui::TextRole::Title, ui::Placing::At({0.5f, 0.0f}, {0, 30}, {800, 100}),
+                                 ui::Hex(0x7B3FE4));
+    got->style.fontSize = 80.0f;
+    panel->MysteryItem = item;
+
+    GameObject* buttons = Part(&card->transform(), "Buttons", {0, -360}, {860, 300});
+    panel->buttonMysteryUnlock = panel_kit::VideoButton(&buttons->transform(), "buttonMysteryUnlock", "UNLOCK", {0, 80}, {760, 170});
+    panel->buttonMysteryNoThanks =
+        ui::MakeButton(buttons, "buttonMysteryNoThanks", "NO THANKS", ui::ButtonStyle::Danger, {0, -85}, {520, 120});
+    panel->Buttons = buttons;
+
+    for (GameObject* g : {bar, question, item, buttons}) g->SetActive(false);
+    card->gameObject().SetActive(false);
+    return root;
+}
+
+MysteryBonusFeature g_mystery;
+
+}  // namespace
+
+void RegisterGoalPanels() {
+    engine::Templates::Register(MysteryBonusPanel::kTemplate, [](engine::Transform* p) { return BuildMysteryBonus(p); });
+    engine::Services::Bind<MysteryBonus>(&g_mystery, engine::Services::Scope::App);
+}
