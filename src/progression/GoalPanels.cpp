@@ -6,6 +6,7 @@
 #include "progression/MysteryBonusPanel.h"
 #include "progression/PanelKit.h"
 #include "progression/RewardVisuals.h"
+#include "state/Localization.h"
 
 namespace ui = engine::ui;
 using engine::GameObject;
@@ -28,7 +29,7 @@ GameObject* BuildMysteryBonus(engine::Transform* parent) {
     ui::Image* card = ui::MakePanel(root, "body", ui::Placing::At({0.5f, 0.5f}, {0, 40}, {940, 1080}));
     panel->body = &card->gameObject();
     panel_kit::SlideIn(card->GetComponent<ui::RectTransform>());
-    ui::Text* title = ui::MakeText(card, "textMysteryTitle", "MYSTERY BONUS", ui::TextRole::Title,
+    ui::Text* title = ui::MakeText(card, "textMysteryTitle", Tr("mystery.title"), ui::TextRole::Title,
                                    ui::Placing::At({0.5f, 1.0f}, {0, -110}, {860, 120}), ui::Hex(0x7B3FE4));
     title->style.fontSize = 90.0f;
 
@@ -50,7 +51,7 @@ GameObject* BuildMysteryBonus(engine::Transform* parent) {
     panel->BarImage = fill;
     panel->TextPercent = ui::MakeText(bar, "TextPercent", "0%", ui::TextRole::Number, ui::Placing::At({0.5f, 0.5f}, {0, -235}, {500, 120}),
                                       ui::style::kDarkText);
-    ui::MakeText(bar, "textMysteryHint", "Fill the gauge to reveal a secret top!", ui::TextRole::Small,
+    ui::MakeText(bar, "textMysteryHint", Tr("mystery.hint"), ui::TextRole::Small,
                  ui::Placing::At({0.5f, 0.5f}, {0, -320}, {840, 60}), ui::Hex(0x6B6F7B));
     panel->ProgressBar = bar;
 
@@ -65,15 +66,15 @@ GameObject* BuildMysteryBonus(engine::Transform* parent) {
     GameObject* item = Part(&card->transform(), "MysteryItem", {0, 100}, {520, 520});
     reward_visuals::Shine(item, "shine", 560.0f, ui::Hex(0xFFE27A, 0.6f));
     panel->ItemImage = reward_visuals::SkinIcon(item, "ItemImage", "", ui::Placing::At({0.5f, 0.5f}, {0, 10}, {380, 380}));
-    ui::Text* got = ui::MakeText(item, "textSecretTop", "SECRET TOP!", ui::TextRole::Title, ui::Placing::At({0.5f, 0.0f}, {0, 30}, {800, 100}),
+    ui::Text* got = ui::MakeText(item, "textSecretTop", Tr("mystery.secretTop"), ui::TextRole::Title, ui::Placing::At({0.5f, 0.0f}, {0, 30}, {800, 100}),
                                  ui::Hex(0x7B3FE4));
     got->style.fontSize = 80.0f;
     panel->MysteryItem = item;
 
     GameObject* buttons = Part(&card->transform(), "Buttons", {0, -360}, {860, 300});
-    panel->buttonMysteryUnlock = panel_kit::VideoButton(&buttons->transform(), "buttonMysteryUnlock", "UNLOCK", {0, 80}, {760, 170});
+    panel->buttonMysteryUnlock = panel_kit::VideoButton(&buttons->transform(), "buttonMysteryUnlock", Tr("mystery.unlock"), {0, 80}, {760, 170});
     panel->buttonMysteryNoThanks =
-        ui::MakeButton(buttons, "buttonMysteryNoThanks", "NO THANKS", ui::ButtonStyle::Danger, {0, -85}, {520, 120});
+        ui::MakeButton(buttons, "buttonMysteryNoThanks", Tr("result.noThanks"), ui::ButtonStyle::Danger, {0, -85}, {520, 120});
     panel->Buttons = buttons;
 
     for (GameObject* g : {bar, question, item, buttons}) g->SetActive(false);
