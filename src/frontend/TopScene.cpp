@@ -5,6 +5,7 @@
 #include "battle/MapController.h"
 #include "battle/SkyboxController.h"
 #include "common/ResourcesLoader.h"
+#include "frontend/DailyMission.h"
 #include "frontend/GameStartButton.h"
 #include "frontend/PopupController.h"
 #include "frontend/SpecialBlade.h"
@@ -104,6 +105,7 @@ void BuildTopScene() {
     auto* overlay = ui::MakeCanvas("UICanvasScreenSpace", 20);
     controller->uiCanvasScreenSpace = &overlay->transform();
     UIUpgrade::Build(&canvas->transform(), &overlay->transform());
+    DailyMission::Build(&canvas->transform(), &overlay->transform());
     LastLeaguePopup* lastLeague = LastLeaguePopup::Build(&overlay->transform());
     ButtonEndlessMode::Build(&canvas->transform(), &overlay->transform());
     auto* popups = engine::GameObject::Create("PopupController");
