@@ -4,6 +4,7 @@
 #include "battle/BattleScenes.h"
 #include "battle/UIResult.h"
 #include "frontend/Scenes.h"
+#include "frontend/VipChallengerOffer.h"
 #include "modes/ModeScenes.h"
 #include "progression/GoalPanels.h"
 #include "progression/ResultPanels.h"
@@ -21,6 +22,7 @@ void RegisterScenes() {
     TopTemplates::RegisterAll();
     RegisterResultPanels();  // the full panels win over the host's plain ones
     RegisterGoalPanels();
+    RegisterVipChallengerOffer();
     UIResult::RegisterMinimalPanels();
     RegisterUiTemplates();
     frontend::RegisterLoadingScene();

@@ -51,6 +51,8 @@ public:
     // The live bots, in spawn order.
     std::vector<BotMovement*> SpinnerBots() const;
     ReadyFightTableData::ReadyFightDetail readyFightData() const;
+    // Records the challenge stage's result; the win panel calls it once a first clear's skin has been revealed.
+    void SaveChallengeResult(bool win);
 
     // BattleHost: what the tops read.
     bool IsEndlessMode() const override { return gamePlayMode_ == GamePlayMode::ENDLESS; }
@@ -123,7 +125,6 @@ private:
     void EmitBattleEnd(bool win);
     coin_rules::BattleKind Kind() const;
     void SaveStageResult();
-    void SaveChallengeResult(bool win);
 
     engine::Routine LevelStartAnalytics(int level, int subLevel, std::string topName);
     engine::Routine ShowFightAfter(float seconds);

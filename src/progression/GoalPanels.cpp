@@ -1,4 +1,4 @@
-// Layout of the mystery bonus and the treasure-box reveal; their behaviour lives in MysteryBonusPanel and TopVipRewardPanel.
+// Layout of the mystery bonus and the treasure-box reveal (behaviour in MysteryBonusPanel and TopVipRewardPanel), and their services.
 #include "progression/GoalPanels.h"
 #include "platform/core/Services.h"
 #include "platform/core/Templates.h"
@@ -6,6 +6,8 @@
 #include "progression/MysteryBonusPanel.h"
 #include "progression/PanelKit.h"
 #include "progression/RewardVisuals.h"
+#include "progression/TopVipRewardPanel.h"
+#include "progression/VipChallenge.h"
 #include "state/Localization.h"
 
 namespace ui = engine::ui;
@@ -82,11 +84,59 @@ GameObject* BuildMysteryBonus(engine::Transform* parent) {
     return root;
 }
 
+GameObject* BuildTopVipReward(engine::Transform* parent) {
+    GameObject* root = panel_kit::Backdrop(PanelParent(parent), "TopVipReward");
+    auto* panel = root->AddComponent<TopVipRewardPanel>();
+    ui::Text* title = panel_kit::Title(&root->transform(), Tr("reveal.title"), {0, -330}, ui::style::kCoin);
+    title->gameObject().name = "textRevealTitle";
+    ui::Text* hint = ui::MakeText(root, "textRevealHint", Tr("reveal.hint"), ui::TextRole::Body,
+                                  ui::Placing::At({0.5f, 1.0f}, {0, -450}, {900, 80}), glm::vec4(1.0f));
+    hint->style.bold = true;
+    hint->style.outlineWidth = ui::style::kNumberOutline;
+
+    // The prize, hidden in the box until it opens: a turning glow and the top itself.
+    GameObject* shine = &reward_visuals::Shine(root, "Shine", 760.0f, ui::Hex(0xFFE27A, 0.7f))->gameObject();
+    if (auto* rt = shine->GetComponent<ui::RectTransform>()) rt->anchoredPosition = {0, 180};
+    GameObject* top = Part(&root->transform(), "TopVip", {0, 200}, {460, 460});
+    panel->topIcon = reward_visuals::SkinIcon(top, "topVipIcon", "", ui::Placing::At({0.5f, 0.5f}, {0, 0}, {460, 460}));
+
+    // The box: a chest with a lid that flies off.
+    GameObject* box = Part(&root->transform(), "TreasureBox", {0, -120}, {520, 440});
+    ui::Image* glow = ui::MakeImage(box, "boxGlow", ui::Shape::Circle, ui::Placing::At({0.5f, 0.5f}, {0, 0}, {620, 620}), ui::Hex(0xFFF2A8, 0.35f));
+    glow->raycastTarget = false;
+    ui::Image* chest = ui::MakeImage(box, "BoxModel", ui::Shape::Chest, ui::Placing::At({0.5f, 0.5f}, {0, -20}, {480, 400}), ui::Hex(0x7B3FE4));
+    chest->shadow = true;
+    chest->raycastTarget = false;
+    ui::Image* band = ui::MakeImage(box, "band", ui::Shape::RoundedRect, ui::Placing::At({0.5f, 0.5f}, {0, -40}, {90, 330}), ui::style::kCoin);
+    band->cornerRadius = 16.0f;
+    band->raycastTarget = false;
+    ui::Image* lid = ui::MakeImage(box, "lid", ui::Shape::RoundedRect, ui::Placing::At({0.5f, 0.5f}, {0, 150}, {520, 120}), ui::Hex(0x5A22B8));
+    lid->cornerRadius = 30.0f;
+    lid->raycastTarget = false;
+    panel->TreasureBox = box;
+    panel->lid = &lid->gameObject();
+
+    GameObject* canvas = Part(&root->transform(), "TopVipRewardCanvas", {0, -560}, {840, 200});
+    panel->buttonGetIt = panel_kit::VideoButton(&canvas->transform(), "buttonGetIt", Tr("result.getIt"), {0, 0}, {720, 180});
+    if (engine::Transform* badge = panel->buttonGetIt->transform().Find("buttonGetItVideo")) badge->gameObject().SetActive(false);
+    panel->TopVipRewardCanvas = canvas;
+    panel->TopVip = top;
+    panel->Shine = shine;
+    for (GameObject* g : {canvas, top, shine}) g->SetActive(false);
+    return root;
+}
+
 MysteryBonusFeature g_mystery;
+TopVipRewardFeature g_topVipReward;
+VipChallengerFeature g_vipChallenger;
 
 }  // namespace
 
 void RegisterGoalPanels() {
     engine::Templates::Register(MysteryBonusPanel::kTemplate, [](engine::Transform* p) { return BuildMysteryBonus(p); });
     engine::Services::Bind<MysteryBonus>(&g_mystery, engine::Services::Scope::App);
+    engine::Templates::Register(TopVipRewardPanel::kTemplate, [](engine::Transform* p) { return BuildTopVipReward(p); });
+    engine::Services::Bind<TopVipReward>(&g_topVipReward, engine::Services::Scope::App);
+    engine::Services::Bind<SkinRewardReveal>(&g_topVipReward, engine::Services::Scope::App);
+    engine::Services::Bind<EnemyRoster::VipChallenger>(&g_vipChallenger, engine::Services::Scope::App);
 }

@@ -1,0 +1,26 @@
+// The VIP challenger offer after a won league: the challenger top on the menu's preview, accepted by rewarded video or declined.
+#pragma once
+#include "platform/core/GameObject.h"
+#include "platform/ui/Controls.h"
+
+class UIVIPChallenger : public engine::Component {
+public:
+    static inline const char* kTemplate = "Prefabs/UI/VipChallengerGroup";
+
+    engine::Ref<engine::ui::Button> buttonAccepted;  // "buttonVipAccept": a video, then the VIP battle
+    engine::Ref<engine::ui::Button> buttonNotNow;    // "buttonVipNotNow": on to the rest of the league's end
+    engine::Ref<engine::ui::RectTransform> topIcon;
+
+    void Start() override;
+    bool WantsUpdate() const override { return false; }
+
+    void onClickAccepted();
+    void onClickNotNow();
+
+private:
+    bool asking_ = false;
+    bool leaving_ = false;
+};
+
+// Registers the offer's template and binds ChallengerSkinStock for the run.
+void RegisterVipChallengerOffer();
