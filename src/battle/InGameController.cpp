@@ -202,8 +202,13 @@ void InGameController::SetupActors_Common() {
 }
 
 void InGameController::SetupActors_NormalMode() {
-    // The VIP challenger's own bot comes with the VIP feature; until then every battle uses the level's bot.
     std::string defaultBot = ResourcesLoader::LoadBot(Data::CurrentBotLevel());
+    // The VIP battle is fought against the offered challenger itself, wherever the table leaves the bot open.
+    if (Data::IsVipChallengerAccepted) {
+        const std::string vip = EnemyRoster::Bot(EnemyStatus::EnemyStatusDetail{});
+        if (engine::Templates::Exists(vip)) defaultBot = vip;
+        else engine::LogError("VIP battle: no challenger template '" + vip + "'; the level's bot fights instead");
+    }
     const EnemyStatus* status = subLevelData_ ? &subLevelData_->status : nullptr;
     if (!status || !status->IsCustom()) {
         if (GameObject* b = engine::Instantiate(defaultBot)) BotSetup(b);
