@@ -124,7 +124,8 @@ void BuildPreview() {
     if (c.y < 0.0f) d = -d;
     map->transform().setLocalScale(glm::vec3(1.0f - kPreviewShrink * d));
     GameObject* topRoot = GameObject::Create("PreviewTopRoot", &map->transform());
-    topRoot->transform().setLocalPosition({0, 0.45f, -2.4f});
+    // Near side of the centre, clear of a centre pillar, above the start button.
+    topRoot->transform().setLocalPosition({0, 0.45f, -1.3f});
     TopTemplates::BuildPreview("Top1", &topRoot->transform());
 }
 
@@ -189,7 +190,7 @@ void BuildEndlessModeScene() {
     hint->style.outlineWidth = 5.0f;
     GameObject* startGroup = GameObject::Create("endlessStartGroup", &canvas->transform());
     auto* sgrt = startGroup->AddComponent<ui::RectTransform>();
-    sgrt->anchoredPosition = {0, -120};
+    sgrt->anchoredPosition = {0, -215};  // lower than the league menu's: no upgrade row here
     sgrt->sizeDelta = {840, 190};
     ui::Button* start = ui::MakeButton(startGroup, "buttonDefaultStart", Tr("menu.start"), ui::ButtonStyle::Primary, {0, 0}, {840, 190});
     ui::MakeImage(start, "iconPlay", ui::Shape::Play, ui::Placing::At({0.0f, 0.5f}, {100, 0}, {100, 100}), ui::Hex(0x2A9A45));

@@ -20,6 +20,7 @@
 #include "tops/SparkEffectController.h"
 #include "tops/Spinner.h"
 #include "tops/Turn.h"
+#include <cmath>
 #include "tops/Upgrade.h"
 #include <nlohmann/json.hpp>
 
@@ -31,6 +32,7 @@ namespace {
 struct Look {
     glm::vec4 body{0.24f, 0.55f, 0.94f, 1.0f}, trim{1, 1, 1, 1}, cap{1.0f, 0.78f, 0.24f, 1.0f}, wing{0.9f, 0.96f, 1.0f, 1.0f};
     float speed = 3.0f, acceleration = 2.0f, timeDelayAttack = 0.8f, mass = 1.0f, turnSpeed = 10.0f, forceBody = 3.0f;
+    bool boss = false;  // spiked crown and a second rim, so a boss reads as one from across the table
 };
 
 glm::vec4 Hex(const nlohmann::json& j, const char* key, glm::vec4 fallback) {
@@ -54,6 +56,7 @@ Look ReadLook(const nlohmann::json& j) {
     l.mass = j.value("mass", l.mass);
     l.turnSpeed = j.value("turnSpeed", l.turnSpeed);
     l.forceBody = j.value("forceBody", l.forceBody);
+    l.boss = j.value("boss", false);
     return l;
 }
 
@@ -102,6 +105,15 @@ GameObject* BuildModel(GameObject* top, const Look& look) {
     Part(model, "Cap", sphere, look.cap, {0, 0.17f, 0}, {0.34f, 0.22f, 0.34f}, {0, 0, 0}, false, 0.8f);
     Part(model, "Stripe", cylinder, look.cap, {0, 0.105f, 0}, {0.7f, 0.01f, 0.7f});
     Part(model, "Tip", cone, glm::vec4(0.78f, 0.8f, 0.84f, 1.0f), {0, -0.2f, 0}, {0.3f, 0.28f, 0.3f}, {180, 0, 0}, false, 0.9f);
+    if (look.boss) {
+        static auto outerRim = engine::Primitives::Torus(0.5f, 0.05f, 40, 10);
+        Part(model, "BossRim", outerRim, look.cap, {0, 0.07f, 0}, {1, 1.4f, 1}, {0, 0, 0}, false, 0.8f);
+        for (int i = 0; i < 6; ++i) {
+            const float a = glm::radians(60.0f * static_cast<float>(i));
+            Part(model, "BossSpike", cone, look.trim, {0.16f * std::cos(a), 0.3f, 0.16f * std::sin(a)}, {0.09f, 0.2f, 0.09f},
+                 {0, 0, 0}, false, 0.9f);
+        }
+    }
     return model;
 }
 
