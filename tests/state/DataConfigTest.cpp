@@ -52,7 +52,8 @@ TEST_F(StateTest, ActivatedRemoteValuesWinOverDefaults) {
     EXPECT_EQ(DataConfig::Get_Quorvane_FOV(), 55);
     EXPECT_TRUE(DataConfig::Get_EnableTopTabButtonText());
     EXPECT_EQ(DataConfig::Get_LevelTableId(), "EASY");
-    EXPECT_EQ(DataConfig::Get_AdInterval(), static_cast<int>(8000000000LL));  // narrowed like the service's readers
+    // Beyond 32 bits it would wrap into nonsense when read: the service refuses it, the default stays.
+    EXPECT_EQ(DataConfig::Get_AdInterval(), 15000);
     EXPECT_EQ(DataConfig::Get_Quorvane_BonusStage_Time(), 20);  // not fetched: its default
 }
 
@@ -204,8 +205,9 @@ TEST(RemoteConfigService, TypedReadsAndFetchOutcomes) {
     EXPECT_EQ(RemoteConfig::GetValue("none").source, RemoteConfig::ValueSource::Static);
 
     int completions = 0;
-    RemoteConfig::Fetch("https://example.invalid/config", [&](bool ok) { completions += ok ? 10 : 1; });
-    EXPECT_EQ(completions, 1);  // a failed fetch still completes
+    // Neither http(s) nor a file: refused without any transport, and still completed.
+    RemoteConfig::Fetch("ftp://example.invalid/config", [&](bool ok) { completions += ok ? 10 : 1; });
+    EXPECT_EQ(completions, 1);
     EXPECT_EQ(RemoteConfig::Info().lastFetchStatus, RemoteConfig::LastFetchStatus::Failure);
 
     auto file = std::filesystem::temp_directory_path() / "qv_remote_config_test.json";

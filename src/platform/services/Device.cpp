@@ -21,6 +21,24 @@ std::string_view Device::PresetName(HapticPreset preset) {
     return "selection";
 }
 
+Event<bool>& Device::FocusChanged() {
+    static Event<bool> e;
+    return e;
+}
+
+namespace {
+bool g_focus = true;
+}
+
+void Device::SetFocus(bool hasFocus) {
+    if (hasFocus == g_focus) return;
+    g_focus = hasFocus;
+    EventLog::Emit("focus", {{"focused", hasFocus}});
+    FocusChanged()(hasFocus);
+}
+
+bool Device::HasFocus() { return g_focus; }
+
 void Device::Vibrate() { EventLog::Emit("vibration", {{"preset", "vibrate"}}); }
 
 void Device::Haptic(HapticPreset preset) { EventLog::Emit("vibration", {{"preset", std::string(PresetName(preset))}}); }

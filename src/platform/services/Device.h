@@ -1,5 +1,7 @@
 // Device services the game asks of the phone: vibration, the haptic preset patterns, opening a web page.
 #pragma once
+#include "platform/core/EventBus.h"
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -20,6 +22,11 @@ public:
     // logged and never handed on. Headless runs only record it.
     static bool OpenUrl(std::string_view url);
     static bool IsWebAddress(std::string_view url);
+
+    // The app going to the background (false) and coming back (true); the window's focus on the desktop.
+    static Event<bool>& FocusChanged();
+    static void SetFocus(bool hasFocus);
+    static bool HasFocus();
 };
 
 }  // namespace engine
