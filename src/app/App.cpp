@@ -20,11 +20,14 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Display.h"
 #include "platform/services/Ads.h"
+#include "platform/core/Clock.h"
+#include "platform/services/Device.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UISystem.h"
 #include "state/Data.h"
+#include "services/ServiceSettings.h"
 #include "state/DataConfig.h"
 #include "state/Localization.h"
 #include "state/TextAudit.h"
@@ -122,6 +125,7 @@ AutomationHost MakeHost(bool headless) {
     h.debug = [](const std::string& name, const std::string& arg, std::string& error) {
         return DebugActions::Run(name, arg, error);
     };
+    h.focus = [](bool focused) { engine::Device::SetFocus(focused); };
     h.screenWidth = [] { return engine::Screen::width; };
     h.screenHeight = [] { return engine::Screen::height; };
     return h;
@@ -132,6 +136,9 @@ void PumpEvents(bool& quit) {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) quit = true;
         if (e.type == SDL_WINDOWEVENT) engine::Display::OnWindowEvent(e);
+        // A desktop window losing focus is the phone going to the background (the reminder is scheduled).
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine::Device::SetFocus(false);
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine::Device::SetFocus(true);
         if (DesktopKeys::Handle(e)) continue;
         engine::Input::ProcessSDLEvent(e);
     }
@@ -271,7 +278,13 @@ int Run(const Options& o) {
     Localization::Install();
     if (o.checkTexts) TextAudit::Install();
     DebugPanel::Install(o.debug);
-    RunSettings::remoteConfigUrl = o.remoteConfigUrl;
+    ServiceSettings::Reset();
+    ServiceSettings::remoteConfigUrl = o.remoteConfigUrl;
+    ServiceSettings::analyticsEndpoint = o.analyticsEndpoint;
+    ServiceSettings::offline = o.offline;
+    ServiceSettings::consentRegion = o.consentRegion;
+    if (!engine::KeyValueStore::IsInMemory()) ServiceSettings::dataDir = dataDir;
+    ServiceSettings::Load();
 
     automation.SetHost(MakeHost(o.headless));
     RegisterScenes();

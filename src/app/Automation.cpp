@@ -29,7 +29,7 @@ struct Arity { const char* verb; size_t min; size_t max; };
 const Arity kArity[] = {
     {"wait", 1, 1}, {"until-scene", 1, 2}, {"until-event", 1, 2}, {"until-ui", 1, 2}, {"tap", 1, 1},
     {"stroke", 2, 100000}, {"swipe", 3, 3}, {"screenshot", 1, 2}, {"dump", 1, 1}, {"param", 2, 2},
-    {"set", 2, 2}, {"quit", 0, 0}, {"ads", 1, 1}, {"clock", 1, 1}, {"debug", 1, 2},
+    {"set", 2, 2}, {"quit", 0, 0}, {"ads", 1, 1}, {"clock", 1, 1}, {"debug", 1, 2}, {"background", 0, 0}, {"foreground", 0, 0},
 };
 
 // A real-time guard so that a step can never hang a run, even while game time stands still.
@@ -204,6 +204,8 @@ bool Automation::Begin(ScriptCommand& c) {
             if (pendingError_.empty()) pendingError_ = "the debug actions are not available";
             return false;
         }
+    } else if (c.verb == "background" || c.verb == "foreground") {
+        if (host_.focus) host_.focus(c.verb == "foreground");
     } else if (c.verb == "clock") {
         if (!host_.clock || !host_.clock(c.args[0], pendingError_)) {
             if (pendingError_.empty()) pendingError_ = "the clock is not available";
@@ -242,6 +244,7 @@ bool Automation::Continue(ScriptCommand& c) {
     auto timedOut = [&](double limit) { return game > limit + 1e-9 || real > limit * kGuardFactor + kGuardExtra; };
     const std::string& v = c.verb;
     if (v == "param" || v == "set" || v == "dump" || v == "quit" || v == "ads" || v == "clock" || v == "debug") return true;
+    if (v == "background" || v == "foreground") return stepFrame_ >= 1;  // the app reacts within a frame
     if (v == "screenshot") return stepFrame_ >= 1;  // one frame drawn and written at its end
     if (v == "wait") {
         if (game + 1e-9 >= timeout_) return true;

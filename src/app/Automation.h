@@ -27,6 +27,8 @@ struct AutomationHost {
     std::function<bool(const std::string& when, std::string& error)> clock;
     // `debug NAME [ARG]`: one of the debug panel's actions.
     std::function<bool(const std::string& name, const std::string& arg, std::string& error)> debug;
+    // The app going to the background (false) and back (true).
+    std::function<void(bool focused)> focus;
     std::function<int()> screenWidth;
     std::function<int()> screenHeight;
 };

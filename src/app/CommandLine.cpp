@@ -15,6 +15,7 @@ std::string UsageText() {
     return "usage: quorvane [--headless] [--data-dir DIR] [--assets DIR] [--seed N] [--dt SECONDS]\n"
            "                [--script FILE] [--events FILE|-] [--autoplay [PROFILE]] [--param KEY=VALUE]... [--window WxH]\n"
            "                [--language LANG] [--debug] [--check-texts] [--capture KEY=VALUE]... [--help] [--version]\n"
+           "                [--remote-config URL|none] [--analytics-endpoint URL] [--offline] [--consent-region yes|no]\n"
            "run 'quorvane --help' for what each option does\n";
 }
 
@@ -62,8 +63,14 @@ std::string HelpText() {
            "                       BulletForce (10), BulletSpeed (8), BulletScale (1), BulletColor (#FF5C38),\n"
            "                       BulletCollisionRate (0.5); may be repeated\n"
            "\n"
-           "Not active yet (accepted so existing command lines keep working; they change nothing):\n"
-           "  --remote-config URL  remote configuration is not fetched; parameters keep their defaults\n"
+           "Outside services:\n"
+           "  --remote-config URL  fetch the remote parameters from an http, https or file URL (a JSON object of\n"
+           "                       key -> value); 'none' keeps the built-in defaults (default: the data folder's\n"
+           "                       services.json, else the deployment values shipped in the assets)\n"
+           "  --analytics-endpoint URL  post analytics events as JSON lines to an http(s) URL (default: the data\n"
+           "                       folder's services.json, else they stay in DATA/analytics.jsonl)\n"
+           "  --offline            behave as a device without network (the menu opens at once)\n"
+           "  --consent-region yes|no  whether the consent screen applies (default: \"is_gdpr_countries\")\n"
            "\n"
            "  --help, -h           this text\n"
            "  --version            the game's version\n"
@@ -167,7 +174,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (i + 1 < args.size() && args[i + 1] == "-") { o.eventsFile = args[++i]; }
             else if (!value(o.eventsFile)) return fail("--events needs a file or -");
         }
-        else if (a == "--remote-config") { if (!value(o.remoteConfigUrl)) return fail("--remote-config needs a URL"); }
+        else if (a == "--offline") o.offline = true;
+        else if (a == "--remote-config") {
+            if (!value(o.remoteConfigUrl)) return fail("--remote-config needs a URL or none");
+            const std::string& u = o.remoteConfigUrl;
+            if (u != "none" && u.rfind("http://", 0) != 0 && u.rfind("https://", 0) != 0 && u.rfind("file://", 0) != 0)
+                return fail("--remote-config needs an http://, https:// or file:// URL, or none, got '" + u + "'");
+        } else if (a == "--analytics-endpoint") {
+            if (!value(o.analyticsEndpoint)) return fail("--analytics-endpoint needs a URL");
+            const std::string& u = o.analyticsEndpoint;
+            if (u.rfind("http://", 0) != 0 && u.rfind("https://", 0) != 0)
+                return fail("--analytics-endpoint needs an http:// or https:// URL");
+        } else if (a == "--consent-region") {
+            if (!value(o.consentRegion) || (o.consentRegion != "yes" && o.consentRegion != "no"))
+                return fail("--consent-region needs yes or no");
+        }
         else if (a == "--seed") {
             if (!value(v)) return fail("--seed needs a number");
             // strtoull alone takes " 7", "+7" and "-7" and saturates on overflow; a seed is digits only.

@@ -22,9 +22,11 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> params;
     std::vector<std::pair<std::string, std::string>> capture;  // the debug capture configuration, by field
     std::string clock;  // empty: the device's clock; else as the script's clock command
-    // Parsed and kept so existing scripts and launchers still run, but nothing reads them yet:
-    // the usage text says so rather than promise what they would do.
+    // "none", or an http, https or file URL; empty: the data folder's setting, else the shipped values.
     std::string remoteConfigUrl;
+    std::string analyticsEndpoint;  // http or https; empty: the data folder's setting, else a local file
+    bool offline = false;
+    std::string consentRegion;      // yes or no; empty: the "is_gdpr_countries" parameter decides
     std::string language;     // en, ja, zh-Hans, zh-Hant: the device language of this run
     int windowWidth = 540;
     int windowHeight = 960;

@@ -1,5 +1,6 @@
 // Builds the dump: scene, time, progress store facade, raw store, tops and shown UI.
 #include "app/Dump.h"
+#include "state/DataConfig.h"
 #include "battle/BattleDump.h"
 #include "battle/UISpecialButton.h"
 #include "common/StoreUtil.h"
@@ -31,6 +32,17 @@ nlohmann::json StoreJson() {
             case engine::KeyValueStore::Kind::Float: out[e.key] = e.floatValue; break;
             case engine::KeyValueStore::Kind::Text: out[e.key] = e.textValue; break;
         }
+    }
+    return out;
+}
+
+// Every tunable parameter as the game reads it now (remote, shipped or default, or local in local mode).
+nlohmann::json ParamsJson() {
+    nlohmann::json out = nlohmann::json::object();
+    for (int i = 0; i < static_cast<int>(Quorvane::Param::Count); ++i) {
+        auto p = static_cast<Quorvane::Param>(i);
+        std::visit([&](const auto& v) { out[Quorvane::DataConfig::Table()[static_cast<size_t>(i)].key] = v; },
+                   Quorvane::DataConfig::GetEffective(p));
     }
     return out;
 }
@@ -79,6 +91,7 @@ nlohmann::json MakeDump() {
     d["special"] = SpecialJson();
     if (const EndlessBattle* endless = EndlessBattle::Current()) d["endless"] = endless->DumpJson();
     d["goals"] = GoalsDumpJson();
+    d["params"] = ParamsJson();
     // Stored texts come from outside (a script, an old save) and need not be valid UTF-8; a
     // serialiser that meets such bytes throws. One pass with replacement leaves every string valid,
     // so whoever writes the dump can use plain dump().

@@ -9,7 +9,14 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/core/Clock.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/Attribution.h"
+#include "platform/services/Http.h"
+#include "platform/services/Notifications.h"
 #include "platform/services/RemoteConfig.h"
+#include "platform/services/Social.h"
+#include "services/ServiceSettings.h"
 #include "platform/store/KeyValueStore.h"
 #include "state/Config.h"
 #include "state/Data.h"
@@ -38,4 +45,10 @@ void FreshRun(const std::string& assetsRoot, unsigned seed) {
     Localization::Reset();
     // Tests read English whatever the machine's locale says.
     Localization::ForceDeviceLanguage(Language::English);
+    ServiceSettings::Reset();
+    engine::Http::Reset();
+    engine::Analytics::Reset();
+    engine::Notifications::Reset();
+    engine::Attribution::Reset();
+    engine::Social::Reset();
 }

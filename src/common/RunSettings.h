@@ -5,11 +5,9 @@
 struct RunSettings {
     static inline std::string autoplay;         // the autoplay profile that plays the player's finger, empty for none
     static inline std::string language;         // forced UI language, empty for the device's
-    static inline std::string remoteConfigUrl;  // where remote parameters are fetched from
 
     static void Reset() {
         autoplay.clear();
         language.clear();
-        remoteConfigUrl.clear();
     }
 };

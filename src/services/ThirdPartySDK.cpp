@@ -3,10 +3,20 @@
 #include "platform/core/Log.h"
 #include "platform/core/Services.h"
 #include "platform/core/Time.h"
+#include "platform/core/Random.h"
 #include "platform/services/Ads.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/Device.h"
+#include "platform/services/Notifications.h"
+#include "platform/services/Attribution.h"
+#include "platform/services/Social.h"
+#include "platform/services/Http.h"
+#include "platform/store/KeyValueStore.h"
+#include "services/Consent.h"
 #include "platform/services/RemoteConfig.h"
 #include "state/DataConfig.h"
 #include "state/JsonFields.h"
+#include "services/ServiceSettings.h"
 #include "state/ThirdPartyConfig.h"
 #include <algorithm>
 #include <cmath>
@@ -27,17 +37,36 @@ void ThirdPartySDK::Awake() {
     instance = this;
     engine::Services::Bind(this, engine::Services::Scope::App);
     engine::Services::Bind<RewardedVideo>(this, engine::Services::Scope::App);
-    // Every parameter read before the first fetch must see the built-in remote defaults.
+    // The template's keys get their component, so a fetch can hand them their remote values.
+    if (!ThirdParty::ConfigData::Instance) gameObject().AddComponent<ThirdParty::ConfigData>();
+    // Every parameter read before the first fetch must see the built-in remote defaults, or the values
+    // an earlier launch activated (an offline start plays with those).
     // Both tables name "AdInterval": the template's in seconds (15), the game's in milliseconds (15000).
     // The game's table goes last so the facade's pacing reads milliseconds.
     engine::RemoteConfig::SetDefaults(ThirdParty::ConfigData::GetDefaults());
     engine::RemoteConfig::SetDefaults(Quorvane::DataConfig::RemoteDefaults());
+    engine::RemoteConfig::RestoreActive();
+    engine::RemoteConfig::SetTimeoutMs(ServiceSettings::fetchTimeoutMs);
+    engine::Http::Install();
+    engine::Http::SetOffline(ServiceSettings::offline);
+    engine::Analytics::Install();
+    engine::Analytics::Config ac;
+    ac.folder = ServiceSettings::dataDir;
+    ac.endpoint = ServiceSettings::analyticsEndpoint;
+    engine::Analytics::Start(ac);
+    engine::Notifications::Install();
+    engine::Notifications::SetFolder(ServiceSettings::dataDir);
     engine::Log("------------------------------- ThirdPartySDK ready");
+    StartSocial();
 }
 
 void ThirdPartySDK::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
+    if (consentListener_) Consent::Changed().Remove(consentListener_);
+    if (notificationListener_) Quorvane::DataConfig::OnNotificationSetting.Remove(notificationListener_);
+    if (focusListener_) engine::Device::FocusChanged().Remove(focusListener_);
+    engine::Analytics::Stop();
     engine::Services::Unbind(this);
     engine::Services::Unbind<RewardedVideo>(this);
     // The SDK's events outlive us; nothing may call back into a destroyed facade.
@@ -54,6 +83,8 @@ std::string Text(const nlohmann::ordered_json& v) { return v.is_string() ? v.get
 }  // namespace
 
 void ThirdPartySDK::Send(const std::string& eventName, const nlohmann::ordered_json& parameters) {
+    // Before the set-up, or without the player's consent where it is needed, the event never existed.
+    if (!isFirebaseInitialized || !Consent::AllowsAnalytics()) return;
     std::string line = kPrefix + " Logging event - " + eventName + ": ";
     bool first = true;
     for (auto it = parameters.begin(); it != parameters.end(); ++it) {
@@ -63,6 +94,43 @@ void ThirdPartySDK::Send(const std::string& eventName, const nlohmann::ordered_j
     engine::Log(line);
     // A brush or skin name from the save may hold bytes that are not UTF-8; the event goes out all the same.
     engine::EventLog::Emit("analytics", {{"name", eventName}, {"params", nlohmann::json::parse(JsonText::Dump(parameters))}});
+    engine::Analytics::LogEvent(eventName, parameters);
+}
+
+void ThirdPartySDK::AnalyticsEnableCollection(int sessionTimeoutMinutes) {
+    engine::Analytics::SetCollectionEnabled(Consent::AllowsAnalytics());
+    engine::Analytics::SetSessionTimeout(sessionTimeoutMinutes);
+}
+
+void ThirdPartySDK::AssignCohortNumber() {
+    if (engine::KeyValueStore::GetInt("user_property_seed", 0) >= 1) {
+        engine::Analytics::SetUserProperty("seed", std::to_string(engine::KeyValueStore::GetInt("user_property_seed", 0)));
+        return;
+    }
+    AnalyticsSetUserSeed(ServiceDraw(1, 13));
+}
+
+int ThirdPartySDK::ServiceDraw(int minInclusive, int maxExclusive) {
+    static std::uint64_t seededWith = ~0ull;
+    static std::mt19937_64 rng;
+    if (seededWith != engine::Random::Seed()) {
+        seededWith = engine::Random::Seed();
+        rng.seed(seededWith ^ 0x5EEDC0DEull);
+    }
+    if (maxExclusive <= minInclusive) return minInclusive;
+    return std::uniform_int_distribution<int>(minInclusive, maxExclusive - 1)(rng);
+}
+
+void ThirdPartySDK::AnalyticsSetUserSeed(int seed) {
+    if (!isFirebaseInitialized || seed <= 0) return;
+    engine::Log(kPrefix + " SetUserSeed: " + std::to_string(seed));
+    engine::Analytics::SetUserProperty("seed", std::to_string(seed));
+    engine::KeyValueStore::SetInt("user_property_seed", seed);
+    engine::EventLog::Emit("analytics_user_property", {{"name", "seed"}, {"value", std::to_string(seed)}});
+}
+
+void ThirdPartySDK::StartSocial() {
+    engine::Social::Initialize([] { engine::Time::timeScale = 0.0f; }, [] { engine::Time::timeScale = 1.0f; });
 }
 
 void ThirdPartySDK::AnalyticsLevelStart(int level, int subLevel, int playCount, const std::string& brush,
@@ -186,9 +254,22 @@ float RetryDelay(int attempt) { return std::pow(2.0f, static_cast<float>(std::mi
 
 void ThirdPartySDK::Start() {
     if (instance != this) return;
+    CheckDependencies();
+    engine::Attribution::Connect(ServiceSettings::attributionApiKey);
+    // In a consent region the advert SDK starts only once the player has answered.
+    if (Consent::AllowsAdverts()) StartAds();
+    consentListener_ = Consent::Changed().Add([this] {
+        if (!MAX_Initialized && Consent::AllowsAdverts()) StartAds();
+        engine::Analytics::SetCollectionEnabled(isFirebaseInitialized && Consent::AllowsAnalytics());
+    });
+    notificationListener_ = Quorvane::DataConfig::OnNotificationSetting.Add([this] { AddNotificationCalendar(); });
+    focusListener_ = engine::Device::FocusChanged().Add([this](bool focused) { OnFocusChanged(focused); });
+}
+
+void ThirdPartySDK::StartAds() {
     engine::Ads::Install();
     MAX_Initialized = true;
-    engine::Ads::SetSdkKey(sdkKey);
+    engine::Ads::SetSdkKey(ServiceSettings::adSdkKey);
     engine::Ads::Initialize([this] {
         if (instance != this) return;
         AdLog("AppLovin SDK is initialized.");

@@ -1,10 +1,15 @@
 // The platform-services facade: created by the loading scene, it survives every scene load.
 #pragma once
+#include "platform/core/EventBus.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
+#include "platform/services/RemoteConfig.h"
 #include "services/RewardedVideo.h"
 #include "state/Records.h"
+#include "services/ServiceSettings.h"
+#include <ctime>
 #include <functional>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -49,10 +54,10 @@ public:
     // Runs Callback after seconds of game time on the surviving facade (at once without one).
     static void Delay(float seconds, std::function<void()> Callback);
 
-    static inline const std::string interstitialUnit = "3fa1c9d27b6e4051";
-    static inline const std::string rewardedUnit = "8c2e7d415a9b3f60";
-    static inline const std::string bannerUnit = "d54b0a8e2c7f1936";
-    static inline const std::string sdkKey = "local-stand-in";  // each deployment supplies its own
+    // Advert units and the SDK key are deployment settings (ServiceSettings), never constants here.
+    static inline const std::string& interstitialUnit = ServiceSettings::interstitialUnit;
+    static inline const std::string& rewardedUnit = ServiceSettings::rewardedUnit;
+    static inline const std::string& bannerUnit = ServiceSettings::bannerUnit;
 
     // Analytics of the battle (each logs its line and writes an "analytics" event).
     void AnalyticsLevelStart(int level, int subLevel, int playCount, const std::string& brush, const std::string& top_name);
@@ -67,12 +72,65 @@ public:
     void AnalyticsLogEventWithoutParameter(const std::string& event_name);
     // A battle fought with the special blade, with the blade's running counters.
     void AnalyticsSpecialBladeEvent(const std::string& level_name, const SpecialBladeEvent& e);
+    // The install's cohort number 1..12, also the user property "seed".
+    void AnalyticsSetUserSeed(int seed);
+
+    // --- Remote configuration ---
+    // Set once the dependency check answered "available" and the defaults are registered: analytics
+    // events are accepted from then on, earlier ones are dropped.
+    bool isFirebaseInitialized = false;
+    std::string dependencyStatus = "unavailable";
+    // Raised once per handled fetch, whatever its outcome (the loading scene waits on it).
+    engine::Event<> OnFetchRemoteConfigComplete;
+    int fetchesHandled = 0;
+    bool GetBooleanValue(const std::string& key, bool defaultValue) const;
+    int GetLongValue(const std::string& key, int defaultValue) const;
+    float GetDoubleValue(const std::string& key, float defaultValue) const;
+    std::string GetStringValue(const std::string& key, const std::string& defaultValue) const;
+    // Fetches from the configured source (fallback: the shipped deployment file), then activates.
+    void FetchDataAsync();
+    void FetchRemoteData() { FetchDataAsync(); }
+    // Every default's key and value, then the interstitial interval line (the debug panel's view).
+    std::string GetRemoteData() const;
+    // Where the fetch goes: the command line, the data folder's setting, or the shipped file; "" for none.
+    static std::string ConfigSource();
+
+    // --- Daily reminder ---
+    struct PushBody {
+        std::string title;
+        std::string message;
+        int badgeCount = 0;
+        std::time_t setDateTime = 0;  // local date-time, may lie in the past until scheduling moves it on
+    };
+    std::optional<PushBody> pushBody;
+    // Re-plans the reminder: a freshly drawn text at "Quorvane_PushNotification_Time" today.
+    void AddNotificationCalendar();
+    // Schedules one notification seconds from now (tests and the debug panel).
+    void AddNotificationSchedule(int seconds);
+    std::string GetNotificationString();
+    // Background: cancel everything, then schedule the one planned reminder; foreground: reconnect attribution.
+    void OnFocusChanged(bool hasFocus);
 
     // Sends one event: the debug line "Logging event - name: k = v, ..." and the event-log entry.
     void Send(const std::string& eventName, const nlohmann::ordered_json& parameters);
 
 private:
     static inline ThirdPartySDK* instance = nullptr;  // the single-instance rule
+
+    // Outside-service draws (cohort, reminder text) come from their own stream derived from the run's
+    // seed, so they never shift the battles' random numbers.
+    static int ServiceDraw(int minInclusive, int maxExclusive);
+    void StartSocial();
+    void StartAds();
+    int consentListener_ = 0;
+    int notificationListener_ = 0;
+    int focusListener_ = 0;
+    void CheckDependencies();
+    void SetupRemoteConfig();
+    void FetchComplete(const std::string& source, bool success, bool fallback, const engine::RemoteConfig::FetchInfo& info);
+    void AnalyticsEnableCollection(int sessionTimeoutMinutes);
+    void AssignCohortNumber();
+    engine::Routine ActivateNextFrame();
 
     void SetupAds();
     void LoadInterstitial();

@@ -94,14 +94,12 @@ TEST(FirstRun, HelpGivesMeaningsDefaultsExitCodesAndEnvironment) {
                               "--script FILE", "--events FILE|-", "--param KEY=VALUE", "--version", "Exit codes",
                               "SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "QV_AD_FILL", "XDG_DATA_HOME"};
     for (const char* m : mentions) EXPECT_NE(help.output.find(m), std::string::npos) << m;
-    // The options nothing reads yet are listed as such, below that heading, never as working.
-    std::size_t inactive = help.output.find("Not active yet");
-    ASSERT_NE(inactive, std::string::npos);
-    EXPECT_GT(help.output.find("--remote-config"), inactive);
-    EXPECT_EQ(app::UsageText().find("--remote-config"), std::string::npos);
-    // The language works now: listed with the working options, in the short usage too.
-    EXPECT_LT(help.output.find("--language LANG"), inactive);
-    EXPECT_NE(app::UsageText().find("--language"), std::string::npos);
+    // Every option works now: each is in the full help and in the short usage.
+    for (const char* m : {"--language LANG", "--remote-config URL", "--analytics-endpoint URL", "--offline",
+                          "--consent-region yes|no"}) {
+        EXPECT_NE(help.output.find(m), std::string::npos) << m;
+        EXPECT_NE(app::UsageText().find(m), std::string::npos) << m;
+    }
     // ...and still parse, so command lines that pass them keep running.
     EXPECT_TRUE(app::ParseCommandLine({"--remote-config", "http://example.invalid/", "--language", "ja"}).ok());
 

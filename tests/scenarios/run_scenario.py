@@ -12,13 +12,20 @@ Expectations are comment lines starting with "#>" in the script itself:
   #> same FILE PATH FILE2 PATH2      a value in one dump equals a value in another (the same bot twice)
   #> stderr TEXT                     the error output contains TEXT
   #> languages en ja ...             run the whole script once per language (--language), each checked
+  #> serve PATH STATUS [DELAY] BODY   a real local HTTP server answers PATH (GET or POST) with STATUS and
+                                     BODY after DELAY seconds (default 0); {server} in args is its address
+  #> serve-header PATH NAME: VALUE    an extra header on that path's answers
+  #> posted PATH OP N                how many POST requests reached PATH
 The run happens in a fresh temporary folder (its data folder is fresh too), with --seed 1 unless given;
 the folder is removed after a passing run and kept, with its name printed, after a failing one.
 Every run also checks the texts on screen (--check-texts): a shown text that did not come from the
 language tables ("untranslated_text") or a key a language lacks ("missing_text") fails the scenario.
 """
+import http.server
 import json
 import os
+import threading
+import time
 import shlex
 import shutil
 import subprocess
@@ -60,6 +67,47 @@ def lookup(doc, path):
     return cur
 
 
+class Routes:
+    """What the scenario's local server answers, and the POSTs it received."""
+
+    def __init__(self):
+        self.answers = {}   # path -> [status, delay, body, headers]
+        self.posts = {}
+
+
+def start_server(routes):
+    class Handler(http.server.BaseHTTPRequestHandler):
+        def log_message(self, *args):
+            pass
+
+        def answer(self):
+            path = self.path.split("?")[0]
+            status, delay, body, headers = routes.answers.get(path, [404, 0.0, "", []])
+            if delay:
+                time.sleep(delay)
+            data = body.encode("utf-8")
+            self.send_response(status)
+            for name, value in headers:
+                self.send_header(name, value)
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            self.wfile.write(data)
+
+        def do_GET(self):
+            self.answer()
+
+        def do_POST(self):
+            length = int(self.headers.get("Content-Length", "0"))
+            body = self.rfile.read(length).decode("utf-8", "replace")
+            routes.posts.setdefault(self.path.split("?")[0], []).append(body)
+            self.answer()
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server.daemon_threads = True
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
 def main():
     binary, script, assets = sys.argv[1:4]
     with open(script, encoding="utf-8") as f:
@@ -67,23 +115,42 @@ def main():
     checks = [l[2:].strip() for l in lines if l.startswith("#>")]
     expected_exit = 0
     extra = []
+    routes = Routes()
+    for c in checks:
+        if c.startswith("serve "):
+            words = c.split(None, 4)
+            path, status = words[1], int(words[2])
+            try:
+                delay, body = float(words[3]), (words[4] if len(words) > 4 else "")
+            except (IndexError, ValueError):
+                delay, body = 0.0, c.split(None, 3)[3] if len(words) > 3 else ""
+            routes.answers[path] = [status, delay, body, routes.answers.get(path, [0, 0, "", []])[3]]
+        elif c.startswith("serve-header "):
+            _, path, rest = c.split(None, 2)
+            name, _, value = rest.partition(":")
+            routes.answers.setdefault(path, [200, 0.0, "", []])[3].append((name.strip(), value.strip()))
+    server = start_server(routes) if routes.answers else None
+    address = f"http://127.0.0.1:{server.server_address[1]}" if server else ""
     for c in checks:
         if c.startswith("exit "):
             expected_exit = int(c.split()[1])
         elif c.startswith("args "):
-            extra += shlex.split(c[5:])
+            extra += [w.replace("{server}", address) for w in shlex.split(c[5:])]
     languages = [None]
     for c in checks:
         if c.startswith("languages "):
             languages = c.split()[1:]
     status = 0
     for language in languages:
+        routes.posts.clear()
         status |= run_once(binary, script, assets, checks, expected_exit,
-                           extra + (["--language", language] if language else []))
+                           extra + (["--language", language] if language else []), routes)
+    if server:
+        server.shutdown()
     return status
 
 
-def run_once(binary, script, assets, checks, expected_exit, extra):
+def run_once(binary, script, assets, checks, expected_exit, extra, routes):
     work = tempfile.mkdtemp(prefix="qv-scenario-")
     events_path = os.path.join(work, "events.jsonl")
     cmd = [binary, "--headless", "--assets", assets, "--data-dir", os.path.join(work, "data"),
@@ -141,6 +208,12 @@ def run_once(binary, script, assets, checks, expected_exit, extra):
                 continue
             if values[0] != values[1]:
                 failures.append(f"{c}: {values[0]!r} against {values[1]!r}")
+        elif kind == "posted":
+            n = len(routes.posts.get(words[1], []))
+            if not OPS[words[2]](n, int(words[3])):
+                failures.append(f"{c}: counted {n}")
+        elif kind in ("serve", "serve-header", "args", "exit"):
+            pass
         elif kind == "stderr":
             if c[len("stderr "):] not in proc.stderr:
                 failures.append(f"stderr lacks: {c[7:]}")

@@ -1,6 +1,8 @@
 // Scheduled reminders in notifications.json, shown through org.freedesktop.Notifications when due.
 #include "platform/services/Notifications.h"
 #include "platform/core/Clock.h"
+#include "platform/core/DateTime.h"
+#include <chrono>
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include <dbus/dbus.h>
@@ -133,7 +135,7 @@ bool Notifications::HasChannel(const std::string& id) { return S().channels.coun
 
 void Notifications::Send(const std::string& channel, const std::string& title, const std::string& text,
                          const std::string& smallIcon, const std::string& largeIcon, long long seconds, int number) {
-    Scheduled n{channel, title, text, smallIcon, largeIcon, Clock::Now() + static_cast<std::time_t>(seconds), number};
+    Scheduled n{channel, title, text, smallIcon, largeIcon, std::chrono::system_clock::to_time_t(DateTime::Now()) + static_cast<std::time_t>(seconds), number};
     S().schedule.push_back(n);
     Save();
     EventLog::Emit("notification", {{"action", "scheduled"}, {"channel", channel}, {"title", title}, {"text", text},
@@ -156,7 +158,7 @@ void Notifications::Tick() {
     // The wall clock moves in seconds; looking once a second is plenty.
     if (++s.lastCheck < 60) return;
     s.lastCheck = 0;
-    const std::time_t now = Clock::Now();
+    const std::time_t now = std::chrono::system_clock::to_time_t(DateTime::Now());
     std::vector<Scheduled> due, left;
     for (auto& n : s.schedule) (n.fireAt <= now ? due : left).push_back(n);
     if (due.empty()) return;

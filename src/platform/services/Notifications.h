@@ -21,7 +21,7 @@ public:
     static void RegisterChannel(const std::string& id, const std::string& name, const std::string& description,
                                 Importance importance);
     static bool HasChannel(const std::string& id);
-    // Schedules one notification seconds from now (Clock::Now) and records a "notification" event.
+    // Schedules one notification seconds from now (DateTime::Now) and records a "notification" event.
     static void Send(const std::string& channel, const std::string& title, const std::string& text,
                      const std::string& smallIcon, const std::string& largeIcon, long long seconds, int number);
     static void CancelAllScheduled();

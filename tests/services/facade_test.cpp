@@ -1,0 +1,167 @@
+// The services facade on its own: analytics before and after the set-up, consent gating, and the daily reminder's plan.
+#include "platform/content/Resources.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/Http.h"
+#include "platform/services/Notifications.h"
+#include "platform/services/RemoteConfig.h"
+#include "platform/store/KeyValueStore.h"
+#include "services/Consent.h"
+#include "services/ServiceSettings.h"
+#include "services/ThirdPartySDK.h"
+#include "state/Data.h"
+#include "state/DataConfig.h"
+#include "state/DateTimeText.h"
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+class Facade : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::SetLogQuiet(true);
+        engine::Engine::Reset();
+        engine::Resources::SetRoot(QV_TEST_ASSETS);
+        engine::KeyValueStore::OpenInMemory();
+        engine::RemoteConfig::Reset();
+        engine::Http::Reset();
+        engine::Analytics::Reset();
+        engine::Notifications::Reset();
+        engine::DateTime::Reset();
+        ServiceSettings::Reset();
+        ServiceSettings::remoteConfigUrl = "none";
+        Data::Reinitialize();
+        engine::EventLog::SetListener(&Record, &events);
+    }
+    void TearDown() override {
+        engine::EventLog::SetListener(nullptr, nullptr);
+        engine::Engine::Reset();
+        engine::DateTime::Reset();
+    }
+    ThirdPartySDK* StartedFacade() {
+        ThirdPartySDK* sdk = ThirdPartySDK::Create();
+        for (int i = 0; i < 5; ++i) engine::Engine::RunFrame(1.0f / 60.0f);
+        return sdk;
+    }
+    std::vector<nlohmann::json> Analytics() const {
+        std::vector<nlohmann::json> out;
+        for (const auto& [name, fields] : events)
+            if (name == "analytics") out.push_back(fields);
+        return out;
+    }
+    static void Record(std::string_view event, const nlohmann::json& fields, void* user) {
+        static_cast<std::vector<std::pair<std::string, nlohmann::json>>*>(user)->emplace_back(std::string(event), fields);
+    }
+    static void LocalParam(const std::string& key, const std::string& value) {
+        std::string error;
+        ASSERT_TRUE(Quorvane::DataConfig::SetLocalFromText(key, value, error)) << error;
+    }
+    std::vector<std::pair<std::string, nlohmann::json>> events;
+};
+
+}  // namespace
+
+TEST_F(Facade, EventsBeforeTheSetUpAreDroppedAndLevelEndReadsAsTheTableSays) {
+    ThirdPartySDK* sdk = ThirdPartySDK::Create();
+    sdk->AnalyticsLevelEnd(1, 3, true, 10, false, 1, 12.5f);
+    EXPECT_TRUE(Analytics().empty());
+    for (int i = 0; i < 5; ++i) engine::Engine::RunFrame(1.0f / 60.0f);
+    ASSERT_TRUE(sdk->isFirebaseInitialized);
+    sdk->AnalyticsLevelEnd(1, 3, true, 10, false, 1, 12.5f);
+    sdk->AnalyticsLevelEnd(1, 3, false, 0, true, 2, 3.0f);
+    auto sent = Analytics();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0]["name"], "level_end");
+    EXPECT_EQ(sent[0]["params"]["level_name"], "1-3_win_DAB");
+    EXPECT_EQ(sent[0]["params"]["level_number"], 103);
+    EXPECT_EQ(sent[0]["params"]["success"], "1");
+    EXPECT_EQ(sent[1]["params"]["level_name"], "r_1-3_lose_DAB");
+    EXPECT_EQ(sent[1]["params"]["success"], "0");
+}
+
+TEST_F(Facade, TheCohortNumberIsDrawnOnceAndKept) {
+    StartedFacade();
+    int seed = engine::KeyValueStore::GetInt("user_property_seed", 0);
+    EXPECT_GE(seed, 1);
+    EXPECT_LE(seed, 12);
+    engine::Engine::Reset();
+    events.clear();
+    StartedFacade();
+    EXPECT_EQ(engine::KeyValueStore::GetInt("user_property_seed", 0), seed);
+    for (const auto& [name, fields] : events) EXPECT_NE(name, "analytics_user_property");
+}
+
+TEST_F(Facade, InAConsentRegionAnalyticsWaitsForTheAnswerAndStopsWhenItIsWithdrawn) {
+    ServiceSettings::consentRegion = "yes";
+    ThirdPartySDK* sdk = StartedFacade();
+    EXPECT_FALSE(sdk->MAX_Initialized);  // no advert SDK before the answer either
+    sdk->AnalyticsLogEventWithoutParameter("before");
+    Consent::SetAnalyticsAnswer(true);
+    Consent::SetAdvertisingAnswer(true);
+    Consent::SetState(Consent::Agreed);
+    EXPECT_TRUE(sdk->MAX_Initialized);
+    sdk->AnalyticsLogEventWithoutParameter("agreed");
+    Consent::SetAnalyticsAnswer(false);  // the settings panel's entry point
+    sdk->AnalyticsLogEventWithoutParameter("withdrawn");
+    auto sent = Analytics();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["name"], "agreed");
+}
+
+TEST_F(Facade, ReminderTimeOfDayParsedClampedAndMovedToTheNextDay) {
+    ThirdPartySDK* sdk = StartedFacade();
+    struct Case {
+        const char* time;
+        int hour, minute;
+    };
+    const Case cases[] = {{"19:00", 19, 0}, {"25:70", 23, 59}, {"abc", 0, 0}, {"7", 7, 0}, {"08:5x", 8, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        LocalParam("Quorvane_PushNotification_Time", c.time);  // the setter re-plans through the subscription
+        ASSERT_TRUE(sdk->pushBody);
+        std::tm tm{};
+        localtime_r(&sdk->pushBody->setDateTime, &tm);
+        EXPECT_EQ(tm.tm_hour, c.hour);
+        EXPECT_EQ(tm.tm_min, c.minute);
+    }
+    LocalParam("Quorvane_PushNotification_Time", "19:00");
+    auto at2030 = DateTimeText::Parse("2026-12-24 20:30:00");
+    ASSERT_TRUE(at2030);
+    engine::DateTime::SetNow(*at2030);
+    sdk->AddNotificationCalendar();
+    sdk->OnFocusChanged(false);
+    sdk->OnFocusChanged(false);
+    ASSERT_EQ(engine::Notifications::Schedule().size(), 1u);
+    const auto& n = engine::Notifications::Schedule()[0];
+    EXPECT_EQ(n.channel, "sand-ch_0");
+    EXPECT_NEAR(static_cast<double>(n.fireAt - std::chrono::system_clock::to_time_t(engine::DateTime::Now())), 81000.0, 1.0);
+}
+
+TEST_F(Facade, ReminderTextComesFromTheChosenMessageSet) {
+    ThirdPartySDK* sdk = StartedFacade();
+    const std::vector<std::string> set2 = {"Draw a strongest spinenr!", "Flip off your opponent!",
+                                           "Win through the tournament and become the best!"};
+    const std::vector<std::string> set3 = {"Next opponent is waiting.", "Chance to learn a new skill.", "Here comes a new opponent."};
+    struct Case {
+        const char* id;
+        const std::vector<std::string>* set;
+    };
+    const Case cases[] = {{"2", &set2}, {"3", &set3}, {"7", &set3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        LocalParam("Quorvane_PushNotification_MessageId", c.id);
+        for (int i = 0; i < 6; ++i) {
+            std::string text = sdk->GetNotificationString();
+            EXPECT_NE(std::find(c.set->begin(), c.set->end(), text), c.set->end()) << text;
+        }
+    }
+    // Set 0 (and a negative id) reads the per-language texts shipped in the assets.
+    LocalParam("Quorvane_PushNotification_MessageId", "-1");
+    std::string text = sdk->GetNotificationString();
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(std::find(set3.begin(), set3.end(), text), set3.end());
+}
