@@ -3,6 +3,7 @@
 #include "battle/ArenaTemplates.h"
 #include "battle/BattleScenes.h"
 #include "battle/UIResult.h"
+#include "frontend/AppReview.h"
 #include "frontend/Scenes.h"
 #include "frontend/VipChallengerOffer.h"
 #include "modes/ModeScenes.h"
@@ -25,6 +26,7 @@ void RegisterScenes() {
     RegisterVipChallengerOffer();
     UIResult::RegisterMinimalPanels();
     RegisterUiTemplates();
+    AppReview::RegisterTemplate();
     frontend::RegisterLoadingScene();
     frontend::RegisterTopScene();
     battle::RegisterInGameScene();

@@ -1,5 +1,6 @@
 // The battle round: choose the opponent, build the arena, spawn and release the tops, decide, pay, record.
 #include "battle/InGameController.h"
+#include "battle/AppReviewPrompt.h"
 #include "battle/BattleTutorial.h"
 #include "platform/physics/Collider.h"
 #include "tops/Hit.h"
@@ -549,8 +550,10 @@ engine::Routine InGameController::ShowResult() {
     co_await engine::Wait(kChampionShowSeconds);
     if (uiResult_) uiResult_->ShowChampion();
     co_await engine::Wait(3.5);
-    if (Data::CurrentLevel() == 2 && Data::CurrentSubLevel() == 3)
+    if (Data::CurrentLevel() == 2 && Data::CurrentSubLevel() == 3) {
         engine::EventLog::Emit("app_review_prompt", nlohmann::json::object());
+        if (auto* prompt = engine::Services::Find<AppReviewPrompt>()) prompt->Open();
+    }
 }
 
 glm::vec3 InGameController::BreakPoint(const glm::vec3& at, const glm::vec3& tableCentre, float tableRadius) {

@@ -72,6 +72,8 @@ void BuildInGame() {
     engine::GameObject* ready = MakeBanner(&canvas->transform(), "textReady", Tr("battle.ready"), {1.0f, 0.85f, 0.24f, 1.0f});
     engine::GameObject* fight = MakeBanner(&canvas->transform(), "textFight", Tr("battle.fight"), {1.0f, 0.42f, 0.27f, 1.0f});
     ResourcesLoader::InstantiateIfRegistered(ResourcesLoader::LoadSettingsButton(), &canvas->transform());
+    // Its own canvas, above the result cards it opens over.
+    ResourcesLoader::InstantiateIfRegistered(ResourcesLoader::LoadAppReview(), nullptr);
     ResourcesLoader::InstantiateIfRegistered(ResourcesLoader::LoadTutorialInGame(), nullptr);
     ResourcesLoader::InstantiateIfRegistered(ResourcesLoader::LoadCanvasResolution(), nullptr);
 

@@ -35,6 +35,7 @@ public:
     static std::string LoadTopCannon() { return "Prefabs/Tops/TopCannon"; }
     static std::string LoadTrophy(int level) { return "Prefabs/Trophies/Trophy_" + std::to_string(level); }
     static std::string LoadUISettings() { return "Prefabs/UI/UISettings"; }
+    static std::string LoadAppReview() { return "Prefabs/UI/AppReview"; }
     static std::string LoadSettingsButton() { return "Prefabs/UI/SettingsButton"; }
     static std::string LoadTutorialTop() { return "Prefabs/UI/TutorialTop"; }
     static std::string LoadTutorialInGame() { return "Prefabs/UI/TutorialInGame"; }
