@@ -33,6 +33,7 @@ struct Look {
     glm::vec4 body{0.24f, 0.55f, 0.94f, 1.0f}, trim{1, 1, 1, 1}, cap{1.0f, 0.78f, 0.24f, 1.0f}, wing{0.9f, 0.96f, 1.0f, 1.0f};
     float speed = 3.0f, acceleration = 2.0f, timeDelayAttack = 0.8f, mass = 1.0f, turnSpeed = 10.0f, forceBody = 3.0f;
     bool boss = false;  // spiked crown and a second rim, so a boss reads as one from across the table
+    float drag = 0.35f;  // how soon a knocked top stops sliding on the near-frictionless table
 };
 
 glm::vec4 Hex(const nlohmann::json& j, const char* key, glm::vec4 fallback) {
@@ -57,12 +58,13 @@ Look ReadLook(const nlohmann::json& j) {
     l.turnSpeed = j.value("turnSpeed", l.turnSpeed);
     l.forceBody = j.value("forceBody", l.forceBody);
     l.boss = j.value("boss", false);
+    l.drag = j.value("drag", l.drag);
     return l;
 }
 
 struct Tunables {
     nlohmann::json doc = nlohmann::json::object();
-    float playerSpeed = 8.0f, playerMass = 1.0f, playerTurnSpeed = 12.0f, wingScale = 1.1f;
+    float playerSpeed = 8.0f, playerMass = 1.0f, playerTurnSpeed = 12.0f, wingScale = 1.1f, playerDrag = 0.35f;
     glm::vec3 playerSpawn{0, 0.45f, -2.2f}, botSpawn{0, 0.45f, 2.2f};
 };
 
@@ -74,6 +76,7 @@ const Tunables& Get() {
                 x.doc = nlohmann::json::parse(*text);
                 x.playerSpeed = x.doc.value("player_speed", x.playerSpeed);
                 x.playerMass = x.doc.value("player_mass", x.playerMass);
+                x.playerDrag = x.doc.value("player_drag", x.playerDrag);
                 x.playerTurnSpeed = x.doc.value("player_turnSpeed", x.playerTurnSpeed);
                 x.wingScale = x.doc.value("wing_scale", x.wingScale);
                 auto v3 = [](const nlohmann::json& a, glm::vec3 d) {
@@ -151,7 +154,7 @@ GameObject* BuildTop(const std::string& name, const Look& look, bool isPlayer, e
 
     auto* rb = top->AddComponent<engine::Rigidbody>();
     rb->setMass(isPlayer ? t.playerMass : look.mass);
-    rb->setDrag(0.35f);
+    rb->setDrag(isPlayer ? t.playerDrag : look.drag);
     rb->setAngularDrag(0.05f);
     rb->setConstraints(engine::RigidbodyConstraints::FreezeRotationX | engine::RigidbodyConstraints::FreezeRotationZ);
     rb->setCenterOfMass({0, -0.1f, 0});
