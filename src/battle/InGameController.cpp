@@ -378,14 +378,14 @@ void InGameController::Update() {
 
 void InGameController::ReportFalls() {
     // Balance runs tell a ring-out from a top that drove off the table on its own: one that never
-    // pushed or was pushed by another top fell untouched.
+    // touched another top fell untouched.
     auto report = [this](GameObject* top, int bot) {
         if (!top || Height(top) >= kFallHeight) return;
         if (std::find(reportedFalls_.begin(), reportedFalls_.end(), top) != reportedFalls_.end()) return;
         reportedFalls_.push_back(top);
         const Hit* hit = top->GetComponent<Hit>();
         engine::EventLog::Emit("top_fell", {{"tag", top->tag}, {"bot", bot}, {"playTime", playTime_},
-                                            {"touched", hit && hit->lastTimeAttack > 0.0f}});
+                                            {"touched", hit && (hit->touchedTop || hit->lastTimeAttack > 0.0f)}});
     };
     report(player_.get(), -1);
     for (BotMovement* b : SpinnerBots()) report(&b->gameObject(), IndexOfBot(b));

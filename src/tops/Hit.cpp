@@ -55,7 +55,12 @@ bool Hit::IsEndless() const {
     return host && host->IsEndlessMode();
 }
 
-void Hit::OnCollisionEnter(const engine::Collision& collision) { Contact(collision, false); }
+void Hit::OnCollisionEnter(const engine::Collision& collision) {
+    // Any touch of another top counts, also one before the battle is live, when the rules below ignore it.
+    if (collision.gameObject && (collision.gameObject->tag == "Player" || collision.gameObject->tag == "Bot"))
+        touchedTop = true;
+    Contact(collision, false);
+}
 void Hit::OnCollisionStay(const engine::Collision& collision) { Contact(collision, true); }
 
 void Hit::OnCollisionExit(const engine::Collision& collision) {

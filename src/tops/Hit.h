@@ -25,6 +25,7 @@ public:
     BotMovement* botMovement = nullptr;  // on this same object: lives as long as we do
     float lastTimeHit = 0.0f;
     float lastTimeAttack = 0.0f;
+    bool touchedTop = false;  // this top has touched another top (balance runs tell ring-outs from drives off the table)
     float lastTimeUpdateSpecialAttack = 0.0f;
     float lastTimeAttackWing = 0.0f;
     float timeCollision = 0.0f;
