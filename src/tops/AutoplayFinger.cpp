@@ -9,7 +9,6 @@
 #include "state/DataConfig.h"
 #include "tops/BattleHost.h"
 #include "tops/PlayerMovement.h"
-#include "tops/Spinner.h"
 #include <algorithm>
 #include <glm/common.hpp>
 
@@ -45,8 +44,9 @@ autoplay::TableView AutoplayFinger::Look() const {
     v.selfVelocity = Flat(body_->velocity());
     if (const BattleHost* host = BattleHost::Current()) v.tableRadius = host->TableRadius();
     for (engine::GameObject* bot : engine::GameObject::FindGameObjectsWithTag("Bot")) {
+        // Any bot still above the fall line is worth going for, even one thrown clear of the table's volume:
+        // it does not chase while out there, so only the player can end such a battle.
         if (bot->transform().position().y < kFallenHeight) continue;
-        if (auto* sp = bot->GetComponent<Spinner>(); sp && !sp->insideTable) continue;
         v.bots.push_back(Flat(bot->transform().position()));
         const auto* rb = bot->GetComponent<engine::Rigidbody>();
         v.botVelocities.push_back(rb ? Flat(rb->velocity()) : glm::vec2(0.0f));
