@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Sets the bot levels of the league ladders in assets/Data/LevelTable.json along one smooth difficulty curve.
+
+usage: tools/level_curve.py [--check]
+Each table's battles are numbered in play order (league by league, battle by battle); a battle's speed and
+power levels rise linearly with that number between the table's first and last values below. A league's last
+battle would otherwise fight with its bot template's own values whatever the league, so it gets a one-bot
+enemy list at its own levels; a final of several bots gives each a little less, and puts them on spawn points
+far enough apart that their wings do not touch while the tops wait for Fight. Arenas and patterns stay as
+authored; the VIP and challenge tables are not touched. --check only says whether the file already matches.
+"""
+import json
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TABLE = os.path.join(os.path.dirname(HERE), "assets", "Data", "LevelTable.json")
+
+# Per table: (speed, power) levels of its first and of its last battle, and the final's edge over the
+# league's other battles.
+CURVES = {
+    "DAB": {"first": (0.0, 0.0), "last": (22.0, 16.0), "final_edge": 1},
+    "EASY": {"first": (0.0, 0.0), "last": (8.0, 6.0), "final_edge": 0},
+}
+FINAL_MASS = 0.9          # the final's bot (template "Bot 6") keeps its own weight
+CROWD_DISCOUNT = 2        # levels each bot of a several-bot final gives up
+CROWD_SPAWNS = {2: [1, 2], 3: [0, 1, 2]}  # spawn point indices by the number of bots
+
+
+def levels(curve, index, count):
+    t = index / max(1, count - 1)
+    (s0, p0), (s1, p1) = curve["first"], curve["last"]
+    return round(s0 + (s1 - s0) * t), round(p0 + (p1 - p0) * t)
+
+
+def retune(lines):
+    out, table, league, battles = [], None, -1, []
+    # First pass: count each table's battles so the curve spans all of them.
+    counts, current = {}, None
+    for line in lines:
+        m = re.search(r'"levelTableId": "([^"]+)"', line)
+        if m:
+            current = m.group(1)
+        if '"vips"' in line:
+            break
+        if current in CURVES and line.strip().startswith('{"stage"'):
+            counts[current] = counts.get(current, 0) + 1
+    index = {k: 0 for k in counts}
+    in_levels = True
+    for line in lines:
+        if '"vips"' in line:
+            in_levels = False
+        m = re.search(r'"levelTableId": "([^"]+)"', line)
+        if m and in_levels:
+            table = m.group(1)
+        if not (in_levels and table in CURVES and line.strip().startswith('{"stage"')):
+            out.append(line)
+            continue
+        if '"subLevels"' in line:
+            out.append(line)
+            continue
+        body = line.strip()
+        comma = body.endswith(",")
+        row = json.loads(body.rstrip(","))
+        curve = CURVES[table]
+        speed, power = levels(curve, index[table], counts[table])
+        index[table] += 1
+        final = not comma  # a league's last battle is the last line of its list
+        row["battleSpeed"], row["battlePower"] = speed, power
+        if final:
+            speed, power = speed + curve["final_edge"], power + curve["final_edge"]
+            row["battleSpeed"], row["battlePower"] = speed, power
+            enemies = row.get("status", {}).get("enemies", [])
+            if len(enemies) > 1:
+                spawns = CROWD_SPAWNS[len(enemies)]
+                for e, spawn in zip(enemies, spawns):
+                    e["speed"] = max(0, speed - CROWD_DISCOUNT)
+                    e["power"] = max(0, power - CROWD_DISCOUNT)
+                    e["spawnPointIndex"] = spawn
+            else:
+                # A lone final bot chases: a zone pattern at a final's levels carries it over the rim alone.
+                row["status"] = {"enemies": [{"speed": speed, "power": power, "mass": FINAL_MASS,
+                                              "pattern": "ChasePlayer", "spawnPointIndex": 0, "bot": ""}]}
+        indent = line[:len(line) - len(line.lstrip())]
+        out.append(indent + json.dumps(row, separators=(", ", ": ")) + ("," if comma else ""))
+    return out
+
+
+def main():
+    with open(TABLE) as f:
+        lines = f.read().split("\n")
+    new = retune(lines)
+    if "--check" in sys.argv:
+        same = new == lines
+        print("level table matches the curve" if same else "level table differs from the curve")
+        return 0 if same else 1
+    with open(TABLE, "w") as f:
+        f.write("\n".join(new))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
