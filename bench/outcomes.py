@@ -69,7 +69,8 @@ def battle(binary, job):
     try:
         points = seeded_points(seed) if shape == "seeded" else SHAPES[shape]
         stroke = "stroke " + " ".join(f"{x:.3f},{y:.3f}" for x, y in points)
-        lines = [f"set CurrentLevel {league - 1}", f"set CurrentSubLevel {sub - 1}"]
+        # Balance is about battles: a fresh game's first-run tutorials are taken as done.
+        lines = ["set IsTutorialEnded true", f"set CurrentLevel {league - 1}", f"set CurrentSubLevel {sub - 1}"]
         lines += [f"set {k} {v}" for k, v in sets]
         lines += ["until-scene TopScene 10", stroke, "until-ui defaultStartButton 5", "tap defaultStartButton",
                   "until-event battle_start 10", "until-event battle_end 600", "quit", ""]
