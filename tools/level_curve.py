@@ -5,9 +5,11 @@ usage: tools/level_curve.py [--check]
 Each table's battles are numbered in play order (league by league, battle by battle); a battle's speed and
 power levels rise linearly with that number between the table's first and last values below. A league's last
 battle would otherwise fight with its bot template's own values whatever the league, so it gets a one-bot
-enemy list at its own levels; a final of several bots gives each a little less, and puts them on spawn points
-far enough apart that their wings do not touch while the tops wait for Fight. Arenas and patterns stay as
-authored; the VIP and challenge tables are not touched. --check only says whether the file already matches.
+enemy list at its own levels that chases the player (at a final's levels a zone pattern carries a lone bot over
+the rim by itself); a final of several bots gives each a little less, keeps their patterns and puts them on
+spawn points far enough apart that their wings do not touch while the tops wait for Fight. Arenas and the other
+battles' patterns stay as authored; the VIP and challenge tables are not touched. --check only says whether the
+file already matches.
 """
 import json
 import os
