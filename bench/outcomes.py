@@ -137,13 +137,13 @@ def picture(csv_path, png_path, label):
         lines.setdefault(key, {}).setdefault(int(c["league"]), []).append((float(c["win_rate"]), int(c["ended"])))
     fig, ax = plt.subplots(figsize=(9, 5), dpi=120)
     for key, by_league in sorted(lines.items()):
-        if len(by_league) < 2:
-            continue  # a single league is a point, not a curve
         xs = sorted(by_league)
         # The league's win rate over all its battles, each weighted by the battles that ended.
         ys = [sum(r * n for r, n in by_league[x]) / max(1, sum(n for _, n in by_league[x])) for x in xs]
         name = " ".join(k for k in key if k)
-        ax.plot(xs, ys, marker="o", markersize=3, label=name, linestyle="--" if key[0] != "DAB" else "-")
+        # Leagues far apart are shown as points: a line between them would claim the leagues in between.
+        style = "none" if len(xs) < 5 else ("--" if key[0] != "DAB" else "-")
+        ax.plot(xs, ys, marker="o", markersize=5, label=name, linestyle=style)
     ax.set_xlabel("league")
     ax.set_ylabel("player's win rate (%)")
     ax.set_ylim(0, 100)
