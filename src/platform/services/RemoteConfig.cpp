@@ -192,7 +192,10 @@ std::string RemoteConfig::ToText(const Value& v) {
 }
 
 void RemoteConfig::SetDefaults(const ValueMap& defaults) {
-    for (const auto& [k, v] : defaults) {
+    for (const auto& entry : defaults) {
+        // Named copies, not a structured binding: clang before 16 cannot capture a binding in the lambda.
+        const auto& k = entry.first;
+        const auto& v = entry.second;
         Upsert(g_state.defaults, k, ToText(v));
         auto it = std::find_if(g_state.defaultKinds.begin(), g_state.defaultKinds.end(),
                                [&](const auto& p) { return p.first == k; });
