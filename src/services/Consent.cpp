@@ -35,6 +35,7 @@ void Consent::SetAdvertisingAnswer(bool on) {
 
 bool Consent::AllowsAnalytics() { return !Required() || (State() == Agreed && AnalyticsAnswer()); }
 bool Consent::AllowsAdverts() { return !Required() || State() == Agreed; }
+bool Consent::AllowsPersonalisedAdverts() { return !Required() || (State() == Agreed && AdvertisingAnswer()); }
 
 engine::Event<>& Consent::Changed() {
     static engine::Event<> e;

@@ -21,6 +21,8 @@ public:
     // and analytics only while its answer is on.
     static bool AllowsAnalytics();
     static bool AllowsAdverts();
+    // Adverts may fit the player (the SDK is told so) outside consent regions, or with the advertising answer on.
+    static bool AllowsPersonalisedAdverts();
     // Raised after any stored answer or the state changed.
     static engine::Event<>& Changed();
 };

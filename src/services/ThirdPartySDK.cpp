@@ -259,6 +259,7 @@ void ThirdPartySDK::Start() {
     // In a consent region the advert SDK starts only once the player has answered.
     if (Consent::AllowsAdverts()) StartAds();
     consentListener_ = Consent::Changed().Add([this] {
+        engine::Ads::SetHasUserConsent(Consent::AllowsPersonalisedAdverts());
         if (!MAX_Initialized && Consent::AllowsAdverts()) StartAds();
         engine::Analytics::SetCollectionEnabled(isFirebaseInitialized && Consent::AllowsAnalytics());
     });
@@ -269,6 +270,7 @@ void ThirdPartySDK::Start() {
 void ThirdPartySDK::StartAds() {
     engine::Ads::Install();
     MAX_Initialized = true;
+    engine::Ads::SetHasUserConsent(Consent::AllowsPersonalisedAdverts());
     engine::Ads::SetSdkKey(ServiceSettings::adSdkKey);
     engine::Ads::Initialize([this] {
         if (instance != this) return;

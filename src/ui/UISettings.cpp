@@ -9,6 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/services/Device.h"
 #include "platform/ui/Factory.h"
+#include "services/Consent.h"
 #include "state/Data.h"
 #include "state/DataConfig.h"
 #include "state/Localization.h"
@@ -70,11 +71,37 @@ GameObject* BuildPanel(engine::Transform* parent) {
 
     ui::Button* privacy = ui::MakeButton(card, "buttonPrivacy", Tr("settings.privacy"), ui::ButtonStyle::Secondary, {0, -90}, {760, 130});
     ui::Button* terms = ui::MakeButton(card, "buttonTerms", Tr("settings.terms"), ui::ButtonStyle::Secondary, {0, -250}, {760, 130});
+    ui::Button* choices =
+        ui::MakeButton(card, "buttonPrivacyChoices", Tr("settings.privacyChoices"), ui::ButtonStyle::Secondary, {0, -400}, {760, 130});
     ui::Button* close = ui::MakeButton(card, "buttonClose", Tr("settings.close"), ui::ButtonStyle::Danger, {0, -420}, {560, 150});
     engine::Ref<UISettings> self = panel;
     privacy->onClick.Add([self] { if (self) self->OpenAppPrivacy(); });
     terms->onClick.Add([self] { if (self) self->OpenAppTerms(); });
+    choices->onClick.Add([self] { if (self) self->OpenConsentChoices(); });
     close->onClick.Add([self] { if (self) self->Close(); });
+    panel->card = cardImage->GetComponent<ui::RectTransform>();
+    panel->buttonPrivacy = privacy;
+    panel->buttonTerms = terms;
+    panel->buttonPrivacyChoices = choices;
+    panel->buttonClose = close;
+
+    // The consent answers, changed later on: a card over the settings card, two switches that apply at once.
+    ui::Image* consentImage = ui::MakePanel(root, "settingsConsentCard", ui::Placing::At({0.5f, 0.5f}, {0, 40}, {900, 1240}));
+    engine::Transform* consent = &consentImage->transform();
+    ui::MakeText(consent, "settingsConsentTitle", Tr("consent.p2.title"), ui::TextRole::Title,
+                 ui::Placing::At({0.5f, 1.0f}, {0, -110}, {760, 120}));
+    panel->toggleConsentAnalytics = SwitchRow(consent, "toggleConsentAnalytics", "consent.analytics", -280);
+    panel->toggleConsentAdvertising = SwitchRow(consent, "toggleConsentAdvertising", "consent.advertising", -430);
+    ui::Text* what = ui::MakeText(consent, "settingsConsentWhat", Tr("consent.p1.body"), ui::TextRole::Body,
+                                  ui::Placing::At({0.5f, 0.5f}, {0, -80}, {760, 400}), ui::Hex(0x6B7280));
+    what->style.bestFit = true;
+    ui::Text* note = ui::MakeText(consent, "settingsConsentNote", Tr("settings.consentNote"), ui::TextRole::Body,
+                                  ui::Placing::At({0.5f, 0.5f}, {0, -330}, {760, 90}));
+    note->style.bestFit = true;
+    ui::MakeButton(consent, "buttonConsentDone", Tr("settings.done"), ui::ButtonStyle::Primary, {0, -480}, {560, 150})
+        ->onClick.Add([self] { if (self) self->CloseConsentChoices(); });
+    panel->consentCard = &consentImage->gameObject();
+    panel->LayOutCard();
     return root;
 }
 
@@ -122,6 +149,7 @@ void UISettings::Start() {
 void UISettings::OnEnable() {
     engine::EventLog::Emit("settings", {{"open", true}});
     if (InBattle()) engine::Time::timeScale = 0.0f;
+    LayOutCard();
     // A panel shown again re-reads the store: the debug panel may have changed a switch meanwhile.
     if (wired_) {
         if (toggleVibration) toggleVibration->SetIsOnWithoutNotify(Data::IsVibrationOn());
@@ -132,6 +160,45 @@ void UISettings::OnEnable() {
 void UISettings::OnDisable() {
     engine::EventLog::Emit("settings", {{"open", false}});
     if (InBattle()) engine::Time::timeScale = 1.0f;
+}
+
+void UISettings::LayOutCard() {
+    // The privacy choices only exist where consent was asked for; there the card grows by one row.
+    // A fetch may turn the region on after the panel was built, so this is decided at every opening.
+    const bool consent = Consent::Required();
+    if (GameObject* c = consentCard.get()) c->SetActive(false);
+    if (ui::RectTransform* c = card.get()) c->sizeDelta = {900.0f, consent ? 1240.0f : 1080.0f};
+    auto place = [](engine::Ref<ui::Button>& b, float y) {
+        if (ui::Button* button = b.get())
+            if (auto* rt = button->GetComponent<ui::RectTransform>()) rt->anchoredPosition = {0.0f, y};
+    };
+    place(buttonPrivacy, consent ? -10.0f : -90.0f);
+    place(buttonTerms, consent ? -160.0f : -250.0f);
+    place(buttonPrivacyChoices, -310.0f);
+    place(buttonClose, consent ? -480.0f : -420.0f);
+    if (ui::Button* b = buttonPrivacyChoices.get()) b->gameObject().SetActive(consent);
+}
+
+void UISettings::OpenConsentChoices() {
+    Global::PlayButtonClick();
+    if (GameObject* c = consentCard.get()) c->SetActive(true);
+    // Set quietly: showing the stored answers must not count as the player changing them.
+    if (ui::Toggle* t = toggleConsentAnalytics.get()) t->SetIsOnWithoutNotify(Consent::AnalyticsAnswer());
+    if (ui::Toggle* t = toggleConsentAdvertising.get()) t->SetIsOnWithoutNotify(Consent::AdvertisingAnswer());
+    if (consentWired_) return;
+    consentWired_ = true;
+    auto changed = [](const char* which, bool on) {
+        engine::EventLog::Emit("consent", {{"action", "changed"}, {"answer", which}, {"on", on}});
+    };
+    if (ui::Toggle* t = toggleConsentAnalytics.get())
+        t->onValueChanged.Add([changed](bool on) { Consent::SetAnalyticsAnswer(on); changed("analytics", on); });
+    if (ui::Toggle* t = toggleConsentAdvertising.get())
+        t->onValueChanged.Add([changed](bool on) { Consent::SetAdvertisingAnswer(on); changed("advertising", on); });
+}
+
+void UISettings::CloseConsentChoices() {
+    Global::PlayButtonClick();
+    if (GameObject* c = consentCard.get()) c->SetActive(false);
 }
 
 void UISettings::OnVibrationChange(bool isOn) {

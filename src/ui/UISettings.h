@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/core/GameObject.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/RectTransform.h"
 
 class UISettings : public engine::Component {
 public:
@@ -18,6 +19,15 @@ public:
     void OpenAppPrivacy();
     void OpenAppTerms();
     void Close();
+    // Consent regions only: the card with the two consent answers, changed at once (services follow).
+    void OpenConsentChoices();
+    void CloseConsentChoices();
+
+    engine::Ref<engine::ui::RectTransform> card;
+    engine::Ref<engine::ui::Button> buttonPrivacy, buttonTerms, buttonPrivacyChoices, buttonClose;
+    engine::Ref<engine::GameObject> consentCard;
+    engine::Ref<engine::ui::Toggle> toggleConsentAnalytics;
+    engine::Ref<engine::ui::Toggle> toggleConsentAdvertising;
 
     void Start() override;
     void OnEnable() override;
@@ -27,6 +37,10 @@ public:
     // The panel and the gear that opens it, as templates the scenes instantiate.
     static void RegisterTemplates();
 
+    // Places the links for the region's rows (the privacy choices only where consent is asked for).
+    void LayOutCard();
+
 private:
     bool wired_ = false;
+    bool consentWired_ = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/services/Ads.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Http.h"
 #include "platform/services/Notifications.h"
@@ -30,6 +31,7 @@ protected:
         engine::RemoteConfig::Reset();
         engine::Http::Reset();
         engine::Analytics::Reset();
+        engine::Ads::Reset();
         engine::Notifications::Reset();
         engine::DateTime::Reset();
         ServiceSettings::Reset();
@@ -105,11 +107,18 @@ TEST_F(Facade, InAConsentRegionAnalyticsWaitsForTheAnswerAndStopsWhenItIsWithdra
     Consent::SetState(Consent::Agreed);
     EXPECT_TRUE(sdk->MAX_Initialized);
     sdk->AnalyticsLogEventWithoutParameter("agreed");
+    EXPECT_TRUE(engine::Ads::HasUserConsent());
     Consent::SetAnalyticsAnswer(false);  // the settings panel's entry point
     sdk->AnalyticsLogEventWithoutParameter("withdrawn");
     auto sent = Analytics();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]["name"], "agreed");
+    // Advertising withdrawn: adverts go on (they pay the rewards) but the SDK is told not to fit them to the player.
+    Consent::SetAdvertisingAnswer(false);
+    EXPECT_FALSE(engine::Ads::HasUserConsent());
+    EXPECT_TRUE(sdk->MAX_Initialized);
+    Consent::SetAdvertisingAnswer(true);
+    EXPECT_TRUE(engine::Ads::HasUserConsent());
 }
 
 TEST_F(Facade, ReminderTimeOfDayParsedClampedAndMovedToTheNextDay) {

@@ -26,8 +26,10 @@ struct State {
     bool hooked = false;
     bool initialized = false;
     bool initPending = false;
-    std::function<void()> onInit;
+    std::vector<std::function<void()>> onInit;
     std::string sdkKey;
+    bool userConsent = true;
+    bool debuggerOpen = false;
     AdFillMode fill = AdFillMode::Fill;
     std::map<std::string, Unit> units;
     std::map<std::string, Ads::UnitEvents> events;  // kept apart so listeners survive a unit's reload
@@ -71,6 +73,10 @@ void BuildOverlay(AdFormat format) {
                 rewarded ? u::LookupText("ad.videoHint", "Watch to the end for your reward")
                          : u::LookupText("ad.hint", "The game continues in a moment"),
                 u::TextRole::Body, u::Placing::At({0.5f, 0.45f}, {0, 0}, {860, 90}), glm::vec4(1.0f));
+    // A test advert says which kind the player's answer allows, so a changed answer can be seen.
+    u::MakeText(back, "adKind", S().userConsent ? u::LookupText("ad.personalised", "Personalised advert")
+                                                 : u::LookupText("ad.general", "Advert not personalised"),
+                u::TextRole::Small, u::Placing::At({0.5f, 0.29f}, {0, 0}, {860, 70}), u::Hex(0xB8C2E8));
     u::Text* count = u::MakeText(back, "adCountdown", "", u::TextRole::Number, u::Placing::At({0.5f, 0.36f}, {0, 0}, {300, 160}),
                                  u::style::kCoin);
     u::Button* close = u::MakeButton(back, "adCloseButton", "X", u::ButtonStyle::Danger, {0, 0}, {140, 140});
@@ -129,12 +135,34 @@ void Ads::Install() {
 void Ads::SetSdkKey(const std::string& key) { S().sdkKey = key; }
 
 void Ads::Initialize(std::function<void()> onInitialized) {
-    if (S().initialized || S().initPending) return;
     S().initPending = true;
-    S().onInit = std::move(onInitialized);
+    if (onInitialized) S().onInit.push_back(std::move(onInitialized));
 }
 
 bool Ads::IsInitialized() { return S().initialized; }
+
+void Ads::SetHasUserConsent(bool consent) {
+    if (S().userConsent == consent) return;
+    S().userConsent = consent;
+    EventLog::Emit("ad", {{"kind", "consent"}, {"personalised", consent}});
+}
+
+bool Ads::HasUserConsent() { return S().userConsent; }
+
+std::vector<Ads::UnitInfo> Ads::Units() {
+    std::vector<UnitInfo> out;
+    for (const auto& [name, u] : S().units) out.push_back({name, u.format, u.loading, u.ready});
+    return out;
+}
+
+bool Ads::SdkKeySet() { return !S().sdkKey.empty(); }
+
+void Ads::ShowMediationDebugger() {
+    S().debuggerOpen = true;
+    EventLog::Emit("ad", {{"kind", "mediation_debugger"}, {"units", S().units.size()}});
+}
+
+bool& Ads::MediationDebuggerOpen() { return S().debuggerOpen; }
 
 void Ads::Load(const std::string& unit, AdFormat format) {
     Unit& u = S().units[unit];
@@ -202,7 +230,9 @@ void Ads::Tick(float unscaledDt) {
     if (s.initPending) {
         s.initPending = false;
         s.initialized = true;
-        if (auto cb = std::move(s.onInit)) cb();
+        auto callbacks = std::move(s.onInit);
+        s.onInit.clear();
+        for (auto& cb : callbacks) cb();
     }
     TickLoads(unscaledDt);
     if (s.showingUnit.empty()) return;

@@ -3,6 +3,7 @@
 #include "platform/core/EventBus.h"
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -30,9 +31,27 @@ public:
     static void Install();
 
     static void SetSdkKey(const std::string& key);
-    // Initialising completes on the next frame, as the real SDK's callback does.
+    // Initialising completes on the next frame, as the real SDK's callback does. Every caller hears it
+    // (the game's facade and the template's controller both start the one SDK); a caller that comes after
+    // the SDK is up hears it on the next frame.
     static void Initialize(std::function<void()> onInitialized);
     static bool IsInitialized();
+
+    // The player's advertising answer as the SDK is told it: without it adverts are not personalised.
+    static void SetHasUserConsent(bool consent);
+    static bool HasUserConsent();
+
+    // The SDK's own debugging screen: what it knows of each unit. The debug panel draws it while open.
+    struct UnitInfo {
+        std::string name;
+        AdFormat format = AdFormat::Interstitial;
+        bool loading = false;
+        bool ready = false;
+    };
+    static std::vector<UnitInfo> Units();
+    static bool SdkKeySet();
+    static void ShowMediationDebugger();
+    static bool& MediationDebuggerOpen();
 
     static void Load(const std::string& unit, AdFormat format);
     static bool IsReady(const std::string& unit);
