@@ -1,6 +1,5 @@
 // The facade's daily reminder: choosing the text, planning the time of day, scheduling on going to the background.
 #include "services/ThirdPartySDK.h"
-#include "platform/content/Resources.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DateTime.h"
 #include <chrono>
@@ -13,47 +12,21 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 namespace {
 
 const std::string kPrefix(31, '-');
 using engine::Notifications;
 
-const char* const kMessageSets[4][3] = {
-    {"You need more spinning!", "Next opponent awaits. Draw the strongest spinner!", "Time to flip off your opponent!"},
-    {"Tournament is being held! Can you survive?", "Wanna spin today?", "Wanna draw something today?"},
-    {"Draw a strongest spinenr!", "Flip off your opponent!", "Win through the tournament and become the best!"},
-    {"Next opponent is waiting.", "Chance to learn a new skill.", "Here comes a new opponent."},
-};
+// Four message sets of three texts each, in the language tables under "notification.set<set>.<index>":
+// the English texts of sets 1 to 3 are the built-in list word for word, set 0 is the game's own; every
+// language has them all, so a reminder reads in the player's language (a key a language lacks gives the
+// English text, as every table lookup does).
+constexpr int kMessageSets = 4;
+constexpr int kMessagesPerSet = 3;
 
-// The game's effective language as the notification texts name it.
-std::string EffectiveLanguage() {
-    switch (Localization::Effective()) {
-        case Language::Japanese: return "Japanese";
-        case Language::ChineseSimplified: return "ChineseSimplified";
-        case Language::ChineseTraditional: return "ChineseTraditional";
-        default: return "English";
-    }
-}
-
-// The entries of a language in list order, falling back to the default language's; the one at index,
-// else the first. The shipped asset always has English entries; without any the built-in set 0 serves.
-std::string LocalizedMessage(const std::string& language, int index) {
-    auto text = engine::Resources::TryLoadText("Data/Notifications/LocalizeNotification");
-    auto j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (!j.is_object() || !j.contains("data") || !j["data"].is_array()) return kMessageSets[0][index];
-    auto pick = [&](const std::string& lang) {
-        std::vector<std::string> found;
-        for (const auto& e : j["data"])
-            if (e.is_object() && e.value("language", "English") == lang && e.value("message", "") != "")
-                found.push_back(e.value("message", ""));
-        return found;
-    };
-    std::vector<std::string> list = pick(language);
-    if (list.empty()) list = pick(j.value("defaultLanguage", "English"));
-    if (list.empty()) return kMessageSets[0][index];
-    return index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)] : list.front();
+std::string MessageText(int set, int index) {
+    return Localization::Text("notification.set" + std::to_string(set) + "." + std::to_string(index));
 }
 
 int PartOr0(const std::string& s) {
@@ -67,10 +40,8 @@ int PartOr0(const std::string& s) {
 std::string ThirdPartySDK::GetNotificationString() {
     Notifications::RegisterChannel("Quorvane", "Quorvane Channel", "Generic notifications", Notifications::Importance::High);
     int s = Quorvane::DataConfig::Get_Quorvane_PushNotification_MessageId();
-    int set = s < 0 ? 0 : std::min(s, 3);
-    int i = ServiceDraw(0, 3);
-    if (set > 0) return kMessageSets[set][i];
-    return LocalizedMessage(EffectiveLanguage(), i);
+    int set = s < 0 ? 0 : std::min(s, kMessageSets - 1);
+    return MessageText(set, ServiceDraw(0, kMessagesPerSet));
 }
 
 void ThirdPartySDK::AddNotificationCalendar() {

@@ -16,6 +16,7 @@
 #include "state/Data.h"
 #include "state/DataConfig.h"
 #include "state/DateTimeText.h"
+#include "state/Localization.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -168,9 +169,40 @@ TEST_F(Facade, ReminderTextComesFromTheChosenMessageSet) {
             EXPECT_NE(std::find(c.set->begin(), c.set->end(), text), c.set->end()) << text;
         }
     }
-    // Set 0 (and a negative id) reads the per-language texts shipped in the assets.
+    // Set 0 (and a negative id) is the game's own set.
     LocalParam("Quorvane_PushNotification_MessageId", "-1");
     std::string text = sdk->GetNotificationString();
     EXPECT_FALSE(text.empty());
     EXPECT_EQ(std::find(set3.begin(), set3.end(), text), set3.end());
+}
+
+TEST_F(Facade, ReminderTextsReadInThePlayersLanguage) {
+    ThirdPartySDK* sdk = StartedFacade();
+    struct Case {
+        const char* id;
+        int set;
+    };
+    const Case cases[] = {{"-1", 0}, {"0", 0}, {"1", 1}, {"2", 2}, {"9", 3}};
+    for (Language language : Localization::All()) {
+        Localization::ForceDeviceLanguage(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(Localization::Code(language)) + " id " + c.id);
+            LocalParam("Quorvane_PushNotification_MessageId", c.id);
+            std::vector<std::string> set, english;
+            for (int i = 0; i < 3; ++i) {
+                std::string key = "notification.set" + std::to_string(c.set) + "." + std::to_string(i);
+                ASSERT_TRUE(Localization::Has(key, language)) << key;
+                set.push_back(Localization::Text(key, language));
+                english.push_back(Localization::Text(key, Language::English));
+            }
+            for (int draw = 0; draw < 6; ++draw) {
+                std::string text = sdk->GetNotificationString();
+                EXPECT_NE(std::find(set.begin(), set.end(), text), set.end()) << text;
+                // Translated, not the English text passed through.
+                if (language != Language::English) EXPECT_EQ(std::find(english.begin(), english.end(), text), english.end()) << text;
+            }
+        }
+    }
+    Localization::ForceDeviceLanguage(std::nullopt);
+    for (const auto& [name, fields] : events) EXPECT_NE(name, "missing_text") << fields.dump();
 }
