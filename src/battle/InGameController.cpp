@@ -35,10 +35,9 @@
 #include "state/MissionCounters.h"
 #include "state/DataConfig.h"
 #include "common/SkinSelection.h"
+#include "tops/BladeTemplates.h"
 #include "tops/BotMovement.h"
-#include "tops/DrawWing.h"
 #include "tops/EnemyRoster.h"
-#include "tops/WingController.h"
 #include "tops/PlayerMovement.h"
 #include "tops/SparkEffectController.h"
 #include <algorithm>
@@ -230,23 +229,13 @@ void InGameController::BotSetup(GameObject* b) {
         spark->StopSparkEF();
         sparkEffects_.emplace_back(spark);
     }
-    if (b->transform().childCount() == 0) return;
-    engine::Transform* model = b->transform().GetChild(0);
-    if (model->gameObject().name == "Model" && model->childCount() > 0) model = model->GetChild(0);
     if (Data::enableBladeTypeEnemy()) {
-        if (Data::CurrentLevel() + Data::CurrentSubLevel() > 0 && bladeId_ == -1) bladeId_ = engine::Random::Range(1, 11);
+        if (Data::CurrentLevel() + Data::CurrentSubLevel() > 0 && bladeId_ == -1) bladeId_ = engine::Random::Range(1, BladeTemplates::kBladeCount + 1);
         // A fixed blade replaces the drawn wing.
-        if (auto* dw = b->GetComponent<DrawWing>()) GameObject::Destroy(dw);
-        if (auto* wc = b->GetComponent<WingController>()) GameObject::Destroy(wc);
+        BladeTemplates::FitBlade(b, bladeId_);
+    } else {
+        BladeTemplates::KeepVariant(b, bladeId_);
     }
-    auto variants = model->children();
-    for (size_t i = 0; i < variants.size(); ++i) {
-        if (static_cast<int>(i) + 1 == bladeId_) variants[i]->gameObject().SetActive(true);
-        else GameObject::Destroy(&variants[i]->gameObject());
-    }
-    if (bladeId_ >= 1 && static_cast<size_t>(bladeId_) <= variants.size())
-        engine::EventLog::Emit("bot_blade", {{"bot", b->name}, {"bladeId", bladeId_},
-                                             {"blade", variants[static_cast<size_t>(bladeId_ - 1)]->gameObject().name}});
 }
 
 void InGameController::SetupVFX(GameObject* top) {

@@ -1,9 +1,10 @@
-// Endless bots: each from a template, armed by the battle number, its wing drawn from the shipped shapes.
+// Endless bots: from templates, armed by the battle number; bosses with a fixed blade, the rest with a drawn wing.
 #include "modes/EndlessModeBotManager.h"
 #include "common/ResourcesLoader.h"
 #include "platform/core/Random.h"
 #include "platform/core/Templates.h"
 #include "platform/physics/Rigidbody.h"
+#include "tops/BladeTemplates.h"
 #include "tops/BotMovement.h"
 #include "tops/DrawWing.h"
 #include "tops/SparkEffectController.h"
@@ -33,9 +34,15 @@ BotMovement* EndlessModeBotManager::InstantiateBot(bool isBoss, int battleNumber
         return nullptr;
     }
     if (auto* up = go->GetComponent<Upgrade>()) up->ManualInit_EndlessMode(isBoss);
-    if (auto* dw = go->GetComponent<DrawWing>())
-        if (auto wing = WingData::LoadDataByName("wing_" + std::to_string(engine::Random::Range(1, kWingShapes + 1))))
-            dw->setWingPoints(wing->listPoints);
+    // A boss fights with a fixed blade; a normal bot with a drawn wing, its blade variants gone.
+    if (isBoss) {
+        BladeTemplates::FitBlade(go, engine::Random::Range(1, BladeTemplates::kBladeCount + 1));
+    } else {
+        if (auto* dw = go->GetComponent<DrawWing>())
+            if (auto wing = WingData::LoadDataByName("wing_" + std::to_string(engine::Random::Range(1, kWingShapes + 1))))
+                dw->setWingPoints(wing->listPoints);
+        BladeTemplates::KeepVariant(go, -1);
+    }
     if (auto* spark = go->GetComponentInChildren<SparkEffectController>(true)) {
         if (frozen_) spark->StopSparkEF();
         else spark->PlaySparkEF();

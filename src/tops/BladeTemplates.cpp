@@ -6,6 +6,8 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "tops/DrawWing.h"
+#include "tops/WingController.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -151,6 +153,32 @@ GameObject* AddVariants(GameObject* top) {
         }
     }
     return root;
+}
+
+GameObject* KeepVariant(GameObject* top, int bladeId) {
+    if (!top || top->transform().childCount() == 0) return nullptr;
+    // The variants are the first child's children; a template that wraps them in a "Model" root is looked into.
+    engine::Transform* holder = top->transform().GetChild(0);
+    if (holder->gameObject().name == "Model" && holder->childCount() > 0) holder = holder->GetChild(0);
+    const auto variants = holder->children();
+    GameObject* kept = nullptr;
+    for (size_t i = 0; i < variants.size(); ++i) {
+        if (static_cast<int>(i) + 1 == bladeId) {
+            kept = &variants[i]->gameObject();
+            kept->SetActive(true);
+        } else {
+            GameObject::Destroy(&variants[i]->gameObject());
+        }
+    }
+    if (kept) engine::EventLog::Emit("bot_blade", {{"bot", top->name}, {"bladeId", bladeId}, {"blade", kept->name}});
+    return kept;
+}
+
+GameObject* FitBlade(GameObject* bot, int bladeId) {
+    if (!bot) return nullptr;
+    if (auto* dw = bot->GetComponent<DrawWing>()) GameObject::Destroy(dw);
+    if (auto* wc = bot->GetComponent<WingController>()) GameObject::Destroy(wc);
+    return KeepVariant(bot, bladeId);
 }
 
 }  // namespace BladeTemplates

@@ -18,6 +18,7 @@ struct Blade {
 
 inline constexpr float kRootRadius = 0.3f;  // arms start inside the disc and come out past its rim
 inline constexpr float kThickness = 0.07f;
+inline constexpr int kBladeCount = 10;  // bladeId 1..10, as bots draw them
 
 // The authored blades in bladeId order (1-based ids index this list from 1); a row that does not read is
 // skipped with a log line, so a damaged table gives fewer blades, never a crash.
@@ -31,5 +32,12 @@ std::vector<glm::vec2> ArmOutline(const Blade& b, int segments = 10);
 // made before anything else on the top, it is the first child, where the battle set-up looks for them and
 // keeps the chosen one. Not under the model: the model wobbles on hits, the blade's colliders must not.
 engine::GameObject* AddVariants(engine::GameObject* top);
+
+// Shows variant `bladeId` (1-based) and destroys the other variants; an id outside 1..count keeps none. The kept
+// one is logged as `bot_blade` and returned (null when none is kept).
+engine::GameObject* KeepVariant(engine::GameObject* top, int bladeId);
+
+// A bot that fights with a fixed blade: its drawn wing and wing controller go, only variant `bladeId` stays.
+engine::GameObject* FitBlade(engine::GameObject* bot, int bladeId);
 
 }  // namespace BladeTemplates
