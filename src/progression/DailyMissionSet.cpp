@@ -210,6 +210,7 @@ bool DailyMissionSet::GetReward(int index) {
     for (auto& e : score.Missions)
         if (e.Index == index) e.IsGet = true;
     Data::DailyMissionScore(score);
+    if (sdk) sdk->AnalyticsDailyMissionEvent(MissionTypeName(row->data.missionType));
     engine::EventLog::Emit("daily_missions", {{"step", "claimed"}, {"index", index}, {"mission", row->data.missionId},
                                               {"type", MissionTypeName(row->data.missionType)},
                                               {"coins", row->skin ? 0 : row->data.rewardCoin},

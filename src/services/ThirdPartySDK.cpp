@@ -237,6 +237,12 @@ void ThirdPartySDK::AnalyticsSpecialBladeEvent(const std::string& level_name, co
     Send("special_blade", p);
 }
 
+void ThirdPartySDK::AnalyticsDailyMissionEvent(const std::string& missionType) {
+    nlohmann::ordered_json p;
+    p["mission_type"] = missionType;
+    Send("daily_mission", p);
+}
+
 void ThirdPartySDK::AnalyticsLogEventWithoutParameter(const std::string& event_name) {
     Send(event_name, nlohmann::ordered_json::object());
 }

@@ -72,6 +72,8 @@ public:
     void AnalyticsLogEventWithoutParameter(const std::string& event_name);
     // A battle fought with the special blade, with the blade's running counters.
     void AnalyticsSpecialBladeEvent(const std::string& level_name, const SpecialBladeEvent& e);
+    // A daily mission's reward claimed; the type as its member name ("WinBattle", "Upgrade_Speed" ...).
+    void AnalyticsDailyMissionEvent(const std::string& missionType);
     // The install's cohort number 1..12, also the user property "seed".
     void AnalyticsSetUserSeed(int seed);
 

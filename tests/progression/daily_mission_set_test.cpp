@@ -135,6 +135,11 @@ TEST_F(DailyMissions, ClearingCountsTimeAttackByTheBestWinAndClaimsPayOnce) {
     EXPECT_FALSE(set.GetReward(1));
     EXPECT_FALSE(set.GetReward(2));  // not cleared
     EXPECT_EQ(Data::CurrentCoin(), coins + 300);
+    // Each claim reports its mission type once, by the type's member name; a refused claim reports nothing.
+    std::vector<std::string> claimed;
+    for (const auto& a : Events("analytics"))
+        if (a["name"] == "daily_mission") claimed.push_back(a["params"]["mission_type"]);
+    EXPECT_EQ(claimed, (std::vector<std::string>{"WinBattle", "TimeAttack"}));
 }
 
 TEST_F(DailyMissions, WithEveryRewardSkinOwnedTheFirstMissionPaysCoins) {
