@@ -20,7 +20,7 @@ public:
     };
 
     explicit DailyMissionSet(const DailyMissionContent& content, int beforeMissionDay = 0)
-        : content_(content), beforeMissionDay(beforeMissionDay) {}
+        : beforeMissionDay(beforeMissionDay), content_(content) {}
 
     // The day the current set was drawn for; a table row is used once per new mission day.
     int beforeMissionDay = 0;
