@@ -4,6 +4,7 @@
 #include "common/GamePlayModeController.h"
 #include "common/ItemManager.h"
 #include "frontend/ConsentScreen.h"
+#include "tops/BrushRules.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Screen.h"
@@ -34,6 +35,7 @@ public:
         sdk_ = ThirdPartySDK::Create();
         GamePlayModeController::Ensure();
         ItemManager::Ensure();  // after the facade: old skin records move with the visible catalogue
+        BrushRules::BindHitSounds(BrushTable::Shipped());
         op_ = engine::SceneManager::LoadSceneAsync("TopScene");
         if (op_) op_->allowSceneActivation = false;
         if (ThirdPartySDK* sdk = sdk_.get()) listener_ = sdk->OnFetchRemoteConfigComplete.Add([this] { OnNext("fetched"); });

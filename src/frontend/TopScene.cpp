@@ -11,6 +11,7 @@
 #include "frontend/SpecialBlade.h"
 #include "frontend/TitleBackGroundLoad.h"
 #include "frontend/TopSceneController.h"
+#include "frontend/UIBrushSelection.h"
 #include "frontend/UIUpgrade.h"
 #include "modes/ButtonEndlessMode.h"
 #include "platform/core/SceneManager.h"
@@ -106,6 +107,7 @@ void BuildTopScene() {
     controller->uiCanvasScreenSpace = &overlay->transform();
     UIUpgrade::Build(&canvas->transform(), &overlay->transform());
     DailyMission::Build(&canvas->transform(), &overlay->transform());
+    controller->ButtonBrush = UIBrushSelection::Build(&canvas->transform(), &overlay->transform(), drawLine)->buttonBrush;
     LastLeaguePopup* lastLeague = LastLeaguePopup::Build(&overlay->transform());
     ButtonEndlessMode::Build(&canvas->transform(), &overlay->transform());
     auto* popups = engine::GameObject::Create("PopupController");

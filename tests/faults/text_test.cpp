@@ -28,8 +28,9 @@ TEST(FaultsText, LevelStartAnalyticsCarriesABrushNameThatIsNotUtf8) {
     TempDir tmp;
     const fs::path data = tmp.path / "data", events = tmp.path / "events.jsonl";
     fs::path script = WriteFile(tmp.path / "s.qvs",
-                                "set CurrentBrushName Br\xFFsh\n"
+                                // Set once the menu is up: its brush panel puts a name the table lacks back to Normal.
                                 "until-scene TopScene 30\nwait 0.2\n"
+                                "set CurrentBrushName Br\xFFsh\n"
                                 "stroke 0.1,0.25 0.2,0.3 0.3,0.32 0.4,0.3 0.5,0.25 0.6,0.2 0.7,0.18 0.8,0.2 0.9,0.25\n"
                                 "until-ui defaultStartButton 5\ntap defaultStartButton\n"
                                 "until-scene InGame 10\nwait 3\nquit\n");
