@@ -5,6 +5,7 @@
 #include "battle/MapController.h"
 #include "battle/SkyboxController.h"
 #include "common/ResourcesLoader.h"
+#include "common/Store.h"
 #include "frontend/DailyMission.h"
 #include "frontend/GameStartButton.h"
 #include "frontend/PopupController.h"
@@ -58,7 +59,7 @@ void BuildTopScene() {
     engine::GameObject* previewRoot = engine::GameObject::Create("PreviewTopRoot", arenaT);
     glm::vec3 spot = background->previewMap ? TitleBackGroundLoad::PreviewSpot(*background->previewMap) : glm::vec3(0.0f);
     previewRoot->transform().setLocalPosition(spot + glm::vec3(0, 0.45f, 0));
-    TopTemplates::BuildPreview("Top1", &previewRoot->transform());
+    TopTemplates::BuildPreview(Store::getSelectedItem(Store::NameOfFirstTab), &previewRoot->transform());
 
     SkyboxController::CreateMenuCamera();
 

@@ -20,9 +20,13 @@
 #include "tops/SparkEffectController.h"
 #include "tops/Spinner.h"
 #include "tops/Turn.h"
-#include <cmath>
 #include "tops/Upgrade.h"
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 using engine::GameObject;
 
@@ -34,6 +38,17 @@ struct Look {
     float speed = 3.0f, acceleration = 2.0f, timeDelayAttack = 0.8f, mass = 1.0f, turnSpeed = 10.0f, forceBody = 3.0f;
     bool boss = false;  // spiked crown and a second rim, so a boss reads as one from across the table
     float drag = 0.35f;  // how soon a knocked top stops sliding on the near-frictionless table
+    // The shape knobs of the kit: body outline and size, rim, cap and tip shapes, spikes, surface.
+    int sides = 40;            // the disc's outline: 40 reads round, 5..12 give faceted bodies
+    float radius = 1.0f;       // disc width, times the standard
+    float height = 0.16f;
+    float rim = 1.2f;          // rim thickness
+    std::string capShape = "dome", tip = "cone";  // dome, cone, gem, flat, crown; cone, ball, needle
+    int spikes = 0;            // blades standing out of the rim
+    int stripe = 1;            // rings painted on the disc
+    float gloss = 0.4f, rimLight = 0.0f;
+    std::optional<glm::vec4> glow;  // emissive cap and stripe
+    std::optional<glm::vec4> halo;  // a glowing ring floating round the body
 };
 
 glm::vec4 Hex(const nlohmann::json& j, const char* key, glm::vec4 fallback) {
@@ -59,6 +74,18 @@ Look ReadLook(const nlohmann::json& j) {
     l.forceBody = j.value("forceBody", l.forceBody);
     l.boss = j.value("boss", false);
     l.drag = j.value("drag", l.drag);
+    l.sides = std::clamp(j.value("sides", l.sides), 3, 64);
+    l.radius = std::clamp(j.value("radius", l.radius), 0.6f, 1.2f);
+    l.height = std::clamp(j.value("height", l.height), 0.06f, 0.3f);
+    l.rim = std::clamp(j.value("rim", l.rim), 0.3f, 2.5f);
+    l.capShape = j.value("capShape", l.capShape);
+    l.tip = j.value("tip", l.tip);
+    l.spikes = std::clamp(j.value("spikes", l.spikes), 0, 16);
+    l.stripe = std::clamp(j.value("stripe", l.stripe), 0, 3);
+    l.gloss = std::clamp(j.value("gloss", l.gloss), 0.0f, 1.0f);
+    l.rimLight = std::clamp(j.value("rimLight", l.rimLight), 0.0f, 1.0f);
+    if (j.contains("glow")) l.glow = Hex(j, "glow", l.cap);
+    if (j.contains("halo")) l.halo = Hex(j, "halo", l.trim);
     return l;
 }
 
@@ -94,20 +121,71 @@ const Tunables& Get() {
 }
 
 
-// The visual model, shared by battle tops and previews.
+// Meshes are shared between every top that uses the same outline or shape.
+std::shared_ptr<engine::Mesh> CylinderOf(int sides) {
+    static std::map<int, std::shared_ptr<engine::Mesh>> cache;
+    auto& m = cache[sides];
+    if (!m) m = engine::Primitives::Cylinder(sides);
+    return m;
+}
+
+// The visual model, shared by battle tops and previews: one disc body, a rim, a cap and a tip, then the
+// extras a look asks for (spikes, painted rings, a halo). Every part stays within the standard collider.
 GameObject* BuildModel(GameObject* top, const Look& look) {
     GameObject* model = GameObject::Create("Model", &top->transform());
-    static auto cylinder = engine::Primitives::Cylinder(40);
     static auto sphere = engine::Primitives::Sphere(24);
     static auto cone = engine::Primitives::Cone(32);
+    static auto gem = engine::Primitives::Octahedron();
     static auto torus = engine::Primitives::Torus(0.46f, 0.07f, 40, 12);
+    static auto thinTorus = engine::Primitives::Torus(0.46f, 0.025f, 48, 8);
     static auto hub = engine::Primitives::Cylinder(24);
-    Part(model, "Disc", cylinder, look.body, {0, 0.02f, 0}, {0.92f, 0.16f, 0.92f}, {0, 0, 0}, true);
-    Part(model, "Rim", torus, look.trim, {0, 0.02f, 0}, {1, 1.2f, 1}, {0, 0, 0}, false, 0.7f);
-    Part(model, "Hub", hub, look.trim, {0, 0.13f, 0}, {0.42f, 0.1f, 0.42f});
-    Part(model, "Cap", sphere, look.cap, {0, 0.17f, 0}, {0.34f, 0.22f, 0.34f}, {0, 0, 0}, false, 0.8f);
-    Part(model, "Stripe", cylinder, look.cap, {0, 0.105f, 0}, {0.7f, 0.01f, 0.7f});
-    Part(model, "Tip", cone, glm::vec4(0.78f, 0.8f, 0.84f, 1.0f), {0, -0.2f, 0}, {0.3f, 0.28f, 0.3f}, {180, 0, 0}, false, 0.9f);
+    const float r = 0.92f * look.radius, h = look.height;
+    const glm::vec3 glow = look.glow ? glm::vec3(*look.glow) * 0.55f : glm::vec3(0.0f);
+    // Faceted bodies are turned so a flat side faces the camera at rest, which reads as intended.
+    Part(model, "Disc", CylinderOf(look.sides), look.body, {0, 0.02f, 0}, {r, h, r}, {0, 180.0f / look.sides, 0}, true,
+         look.gloss, look.rimLight);
+    Part(model, "Rim", torus, look.trim, {0, 0.02f, 0}, {look.radius, look.rim, look.radius}, {0, 0, 0}, false, 0.7f, look.rimLight);
+    Part(model, "Hub", hub, look.trim, {0, 0.02f + h * 0.5f + 0.03f, 0}, {0.42f, 0.1f, 0.42f}, {0, 0, 0}, false, look.gloss);
+    const float capY = 0.02f + h * 0.5f + 0.08f;
+    if (look.capShape == "cone")
+        Part(model, "Cap", cone, look.cap, {0, capY + 0.06f, 0}, {0.34f, 0.26f, 0.34f}, {0, 0, 0}, false, 0.8f, look.rimLight, glow);
+    else if (look.capShape == "gem")
+        Part(model, "Cap", gem, look.cap, {0, capY + 0.06f, 0}, {0.36f, 0.34f, 0.36f}, {0, 22.5f, 0}, false, 0.95f, look.rimLight, glow);
+    else if (look.capShape == "flat")
+        Part(model, "Cap", hub, look.cap, {0, capY, 0}, {0.5f, 0.06f, 0.5f}, {0, 0, 0}, false, 0.8f, look.rimLight, glow);
+    else if (look.capShape == "crown") {
+        Part(model, "Cap", hub, look.cap, {0, capY, 0}, {0.4f, 0.08f, 0.4f}, {0, 0, 0}, false, 0.9f, look.rimLight, glow);
+        for (int i = 0; i < 5; ++i) {
+            const float a = glm::radians(72.0f * i);
+            Part(model, "CrownPoint", cone, look.cap, {0.14f * std::cos(a), capY + 0.09f, 0.14f * std::sin(a)},
+                 {0.09f, 0.14f, 0.09f}, {0, 0, 0}, false, 0.9f, look.rimLight, glow);
+        }
+    } else {
+        Part(model, "Cap", sphere, look.cap, {0, capY - 0.01f, 0}, {0.34f, 0.22f, 0.34f}, {0, 0, 0}, false, 0.8f, look.rimLight, glow);
+    }
+    for (int i = 0; i < look.stripe; ++i) {
+        const float s = 0.7f - 0.16f * i;
+        Part(model, "Stripe", CylinderOf(look.sides), i % 2 ? look.trim : look.cap, {0, 0.02f + h * 0.5f + 0.004f * (i + 1), 0},
+             {r * s, 0.01f, r * s}, {0, 180.0f / look.sides, 0}, false, look.gloss, 0.0f, glow);
+    }
+    for (int i = 0; i < look.spikes; ++i) {
+        const float a = glm::radians(360.0f * i / look.spikes + 90.0f / std::max(1, look.spikes));
+        const glm::vec3 dir(std::cos(a), 0.0f, std::sin(a));
+        // Lying flat and pointing outwards from the rim, like blades of a saw.
+        GameObject* spike = Part(model, "Spike", cone, look.trim, dir * (0.46f * look.radius + 0.02f) + glm::vec3(0, 0.02f, 0),
+                                 {0.09f, 0.12f, 0.05f}, {0, 0, 0}, false, 0.85f, look.rimLight);
+        spike->transform().setLocalRotation(glm::quatLookAtLH(glm::vec3(0, 1, 0), dir) * glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+    }
+    if (look.halo)
+        Part(model, "Halo", thinTorus, *look.halo, {0, 0.02f + h * 0.5f + 0.1f, 0}, {look.radius * 0.82f, 1.0f, look.radius * 0.82f},
+             {0, 0, 0}, false, 1.0f, 0.0f, glm::vec3(*look.halo) * 0.9f);
+    const glm::vec4 steel(0.78f, 0.8f, 0.84f, 1.0f);
+    if (look.tip == "ball")
+        Part(model, "Tip", sphere, steel, {0, -0.17f, 0}, {0.22f, 0.22f, 0.22f}, {0, 0, 0}, false, 0.9f);
+    else if (look.tip == "needle")
+        Part(model, "Tip", cone, steel, {0, -0.22f, 0}, {0.16f, 0.34f, 0.16f}, {180, 0, 0}, false, 0.95f);
+    else
+        Part(model, "Tip", cone, steel, {0, -0.2f, 0}, {0.3f, 0.28f, 0.3f}, {180, 0, 0}, false, 0.9f);
     if (look.boss) {
         static auto outerRim = engine::Primitives::Torus(0.5f, 0.05f, 40, 10);
         Part(model, "BossRim", outerRim, look.cap, {0, 0.07f, 0}, {1, 1.4f, 1}, {0, 0, 0}, false, 0.8f);
@@ -193,13 +271,18 @@ GameObject* BuildTop(const std::string& name, const Look& look, bool isPlayer, e
 }  // namespace
 
 GameObject* Part(GameObject* parent, const char* name, std::shared_ptr<engine::Mesh> mesh, glm::vec4 colour,
-                 glm::vec3 pos, glm::vec3 scale, glm::vec3 euler, bool shadow, float gloss) {
+                 glm::vec3 pos, glm::vec3 scale, glm::vec3 euler, bool shadow, float gloss, float rimLight, glm::vec3 emission) {
     GameObject* g = GameObject::Create(name, &parent->transform());
     g->transform().setLocalPosition(pos);
     g->transform().setLocalScale(scale);
     g->transform().setLocalEulerAngles(euler);
     auto mat = engine::Material::Create("Lit", colour);
     mat->SetFloat("_Glossiness", gloss);
+    if (rimLight > 0.0f) {
+        mat->SetFloat("_RimStrength", rimLight);
+        mat->SetFloat("_RimPower", 2.5f);
+    }
+    mat->emission = emission;
     auto* mr = g->AddComponent<engine::MeshRenderer>(mesh, mat);
     mr->castShadows = shadow;
     return g;

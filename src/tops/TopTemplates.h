@@ -12,7 +12,8 @@ namespace TopTemplates {
 // A lit, coloured mesh part under parent with its own material: the building block of the top templates
 // and of what tops carry (the cannon ring).
 engine::GameObject* Part(engine::GameObject* parent, const char* name, std::shared_ptr<engine::Mesh> mesh, glm::vec4 colour,
-                         glm::vec3 pos, glm::vec3 scale, glm::vec3 euler = {0, 0, 0}, bool shadow = false, float gloss = 0.4f);
+                         glm::vec3 pos, glm::vec3 scale, glm::vec3 euler = {0, 0, 0}, bool shadow = false, float gloss = 0.4f,
+                         float rimLight = 0.0f, glm::vec3 emission = glm::vec3(0.0f));
 
 // Registers every top template from "Data/TopLook" (safe to call again).
 void RegisterAll();
