@@ -23,7 +23,6 @@
 #include "tops/Upgrade.h"
 #include <algorithm>
 #include <cmath>
-#include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -171,10 +170,10 @@ GameObject* BuildModel(GameObject* top, const Look& look) {
     for (int i = 0; i < look.spikes; ++i) {
         const float a = glm::radians(360.0f * i / look.spikes + 90.0f / std::max(1, look.spikes));
         const glm::vec3 dir(std::cos(a), 0.0f, std::sin(a));
-        // Lying flat and pointing outwards from the rim, like blades of a saw.
-        GameObject* spike = Part(model, "Spike", cone, look.trim, dir * (0.46f * look.radius + 0.02f) + glm::vec3(0, 0.02f, 0),
-                                 {0.09f, 0.12f, 0.05f}, {0, 0, 0}, false, 0.85f, look.rimLight);
-        spike->transform().setLocalRotation(glm::quatLookAtLH(glm::vec3(0, 1, 0), dir) * glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+        // Lying flat and pointing outwards from the rim, like blades of a saw: the cone's apex turned from up
+        // to +x, then round the axis to its place.
+        Part(model, "Spike", cone, look.trim, dir * (0.47f * look.radius + 0.04f) + glm::vec3(0, 0.02f, 0), {0.1f, 0.18f, 0.07f},
+             {0.0f, -glm::degrees(a), -90.0f}, false, 0.85f, look.rimLight);
     }
     if (look.halo)
         Part(model, "Halo", thinTorus, *look.halo, {0, 0.02f + h * 0.5f + 0.1f, 0}, {look.radius * 0.82f, 1.0f, look.radius * 0.82f},
