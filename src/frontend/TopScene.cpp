@@ -12,6 +12,8 @@
 #include "frontend/SpecialBlade.h"
 #include "frontend/TitleBackGroundLoad.h"
 #include "frontend/TopSceneController.h"
+#include "frontend/SkinIcons.h"
+#include "frontend/StorePanel.h"
 #include "frontend/UIBrushSelection.h"
 #include "frontend/UIUpgrade.h"
 #include "modes/ButtonEndlessMode.h"
@@ -108,6 +110,8 @@ void BuildTopScene() {
     controller->uiCanvasScreenSpace = &overlay->transform();
     UIUpgrade::Build(&canvas->transform(), &overlay->transform());
     DailyMission::Build(&canvas->transform(), &overlay->transform());
+    StorePanel::Build(&canvas->transform(), &overlay->transform());
+    engine::GameObject::Create("SkinIcons")->AddComponent<SkinIcons>();
     controller->ButtonBrush = UIBrushSelection::Build(&canvas->transform(), &overlay->transform(), drawLine)->buttonBrush;
     LastLeaguePopup* lastLeague = LastLeaguePopup::Build(&overlay->transform());
     ButtonEndlessMode::Build(&canvas->transform(), &overlay->transform());

@@ -159,8 +159,8 @@ LightParams SceneLight() {
 
 class CameraPass {
 public:
-    CameraPass(Camera& cam, const std::vector<Item>& items, int originX, int originY)
-        : cam_(cam), items_(items) {
+    CameraPass(Camera& cam, const std::vector<Item>& items, int originX, int originY, bool clearTransparent = false)
+        : cam_(cam), items_(items), clearTransparent_(clearTransparent) {
         // The viewport is the camera's whole rect (so pixels match its conversions); the scissor
         // keeps a rect that hangs off the screen from drawing outside it.
         const Rect r = cam.rect;
@@ -202,6 +202,11 @@ private:
     void Clear() {
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        if (clearTransparent_) {
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            return;
+        }
         switch (cam_.clearFlags) {
             case Camera::ClearFlags::Skybox:
                 if (RenderSettings::skybox) {
@@ -482,6 +487,7 @@ private:
         Blend(false);
     }
 
+    bool clearTransparent_ = false;
     Camera& cam_;
     const std::vector<Item>& items_;
     int vx_ = 0, vy_ = 0, vw_ = 0, vh_ = 0;
@@ -570,6 +576,62 @@ void Renderer::RenderFrame() {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glFrontFace(GL_CCW);
+}
+
+unsigned Renderer::RenderToTexture(Camera& cam, const GameObject& root, int size) {
+    if (g_headless || !GLDevice::ready() || size <= 0 || size > std::min(Screen::width, Screen::height)) return 0;
+    GLuint tex = 0, depth = 0, fbo = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size, size);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        std::vector<Item> items;
+        for (MeshRenderer* r : Registry<MeshRenderer>::All()) {
+            if (!r->mesh || !Visible(*r, -1) || RootOf(r->gameObject()) != &root) continue;
+            glm::mat4 model = r->transform().localToWorldMatrix();
+            items.push_back({r, model, TransformBounds(r->mesh->bounds, model), RootOf(r->gameObject()), -1});
+        }
+        // The camera's rect is sized so its pixels are exactly the texture's: its conversions and aspect hold.
+        const Rect saved = cam.rect;
+        cam.rect = {0.0f, 0.0f, float(size) / float(Screen::width), float(size) / float(Screen::height)};
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+        CameraPass(cam, items, 0, 0, true).Draw();
+        cam.rect = saved;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &depth);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glViewport(Screen::viewportX, Screen::viewportY, Screen::width, Screen::height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glFrontFace(GL_CCW);
+    if (!complete) {
+        glDeleteTextures(1, &tex);
+        return 0;
+    }
+    return tex;
+}
+
+void Renderer::ReleaseTexture(unsigned texture) {
+    if (texture == 0 || g_headless || !GLDevice::ready()) return;
+    GLuint t = texture;
+    glDeleteTextures(1, &t);
 }
 
 }  // namespace engine

@@ -4,6 +4,9 @@
 
 namespace engine {
 
+class Camera;
+class GameObject;
+
 class Renderer {
 public:
     // Registers the render hook. Headless, the hook draws nothing and makes no GL call, while
@@ -26,6 +29,12 @@ public:
 
     // The render hook itself; does nothing headless or without an open display.
     static void RenderFrame();
+
+    // Draws the meshes under root (nothing else) through cam into a new square RGBA texture with a
+    // clear background, for icons made from models. Returns the GL texture, or 0 headless, without a
+    // display or when size is not below the screen's. The caller owns it (ReleaseTexture).
+    static unsigned RenderToTexture(Camera& cam, const GameObject& root, int size);
+    static void ReleaseTexture(unsigned texture);
 };
 
 }  // namespace engine

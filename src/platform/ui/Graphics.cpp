@@ -72,6 +72,15 @@ Block LayOut(ImFont* font, float size, const std::string& text, float wrapWidth,
 
 }  // namespace
 
+void TextureImage::Draw(const DrawContext& ctx) {
+    if (texture == 0) return;
+    ImVec2 mn, mx;
+    ctx.ToImGui(ctx.placement.screenRect(), mn, mx);
+    if (mx.x <= mn.x || mx.y <= mn.y) return;
+    // GL textures start at the bottom row.
+    ctx.list->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)), mn, mx, ImVec2(0, 1), ImVec2(1, 0), ctx.Color(color));
+}
+
 void Image::Draw(const DrawContext& ctx) {
     ImU32 col = ctx.Color(color);
     if (((col >> IM_COL32_A_SHIFT) & 0xFF) == 0) return;

@@ -34,6 +34,14 @@ public:
     void Draw(const DrawContext& ctx) override;
 };
 
+// A texture the game rendered itself (an icon made from a model), drawn over the element; nothing while 0.
+class TextureImage : public Graphic {
+public:
+    unsigned texture = 0;  // a GL texture name
+    TextureImage() { raycastTarget = false; }
+    void Draw(const DrawContext& ctx) override;
+};
+
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 // How one block of text is set; shared by labels and the controls that print their own captions.
