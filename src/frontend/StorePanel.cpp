@@ -49,9 +49,6 @@ void SwapPreview(const std::string& id) {
     TopTemplates::BuildPreview(id, &root->transform());
 }
 
-void SetBracketShown(bool shown) {
-    if (engine::GameObject* sheet = engine::GameObject::Find("TournamentSheet")) sheet->SetActive(shown);
-}
 
 }  // namespace
 
@@ -217,7 +214,9 @@ void StorePanel::onShow() {
     if (popup) popup->SetActive(true);
     const int refund = Refund();
     if (buttonPanel) buttonPanel->SetActive(DataConfig::Get_Quorvane_Enable_ResetUpgrade() && refund > 0);
-    SetBracketShown(false);
+    // Found while it is still shown: a hidden object is not found by name.
+    if (!bracketSheet) bracketSheet = engine::GameObject::Find("TournamentSheet");
+    if (bracketSheet) bracketSheet->SetActive(false);
     createNewPage();
     engine::EventLog::Emit("store", {{"open", true}, {"page", ItemTypeName(CurrentPageType())}});
 }
@@ -230,7 +229,7 @@ void StorePanel::onClose() {
     closeStoreEvent();
     if (popup) popup->SetActive(false);
     if (buttonPanel) buttonPanel->SetActive(false);
-    SetBracketShown(true);
+    if (bracketSheet) bracketSheet->SetActive(true);
     engine::EventLog::Emit("store", {{"open", false}});
 }
 
@@ -421,7 +420,7 @@ StorePanel* StorePanel::Build(engine::Transform* canvas, engine::Transform* over
     store->textPrice = ui::MakeText(store->ButtonUnlock.get(), "Price", "", ui::TextRole::Number, ui::Placing::Fill({140, 10, 30, 10}), glm::vec4(1.0f));
     store->textPrice->style.bestFit = true;
     store->ButtonWatchAds = ui::MakeButton(card, "ButtonWatchAds", "", ui::ButtonStyle::Secondary, {300, -470}, {300, 170});
-    ui::MakeImage(store->ButtonWatchAds.get(), "ButtonWatchAdsPlay", ui::Shape::Play, ui::Placing::At({0.0f, 0.5f}, {60, 0}, {64, 64}), glm::vec4(1.0f));
+    ui::MakeImage(store->ButtonWatchAds.get(), "ButtonWatchAdsPlay", ui::Shape::Play, ui::Placing::At({0.0f, 0.5f}, {60, 0}, {72, 72}), ui::Hex(0xFF8A3D));
     ui::MakeText(store->ButtonWatchAds.get(), "ButtonWatchAdsText", Tr("store.watchAds", WatchAdsReward), ui::TextRole::Button,
                  ui::Placing::Fill({100, 10, 20, 10}), glm::vec4(1.0f))->style.bestFit = true;
 

@@ -38,6 +38,7 @@ public:
     engine::Ref<engine::GameObject> SecretSkinPage, MissionSkinPage, ChallengerSkinPage, NotForSalePage, buttonPanel;
     engine::Ref<UIModal> alertDialog;
     engine::Ref<UICoin> coinCounter;
+    engine::Ref<engine::GameObject> bracketSheet;  // hidden while the panel is open
     std::vector<Slot> slots;
     bool FreeFirstItem = true;
     bool isOpenStore = false;

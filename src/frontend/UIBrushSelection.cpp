@@ -294,7 +294,7 @@ UIBrushSelection* UIBrushSelection::Build(engine::Transform* canvas, engine::Tra
             ui::Image* video = ui::MakeImage(cell, "Video", ui::Shape::RoundedRect, ui::Placing::At({0.5f, 0.0f}, {0, 58}, {140, 76}),
                                              ui::style::kSecondary);
             video->cornerRadius = 20.0f;
-            ui::MakeImage(video, name + "VideoPlay", ui::Shape::Play, ui::Placing::At({0.5f, 0.5f}, {0, 0}, {48, 48}), glm::vec4(1.0f));
+            ui::MakeImage(video, name + "VideoPlay", ui::Shape::Play, ui::Placing::At({0.5f, 0.5f}, {0, 0}, {52, 52}), ui::Hex(0xFF8A3D));
             b->videoT = &video->gameObject();
             ui::Image* lock = ui::MakeImage(cell, "Lock", ui::Shape::Lock, ui::Placing::At({1.0f, 1.0f}, {-40, -40}, {56, 56}),
                                             ui::Hex(0x9AA0A8));
