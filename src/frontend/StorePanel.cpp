@@ -2,6 +2,7 @@
 #include "frontend/StorePanel.h"
 #include "common/Global.h"
 #include "common/StoreUtil.h"
+#include "frontend/MenuRailButton.h"
 #include "frontend/SkinIcons.h"
 #include "frontend/UIModal.h"
 #include "platform/content/Resources.h"
@@ -367,20 +368,8 @@ StorePanel* StorePanel::Build(engine::Transform* canvas, engine::Transform* over
     store->coinCounter = UICoin::Find();
 
     // The round button on the left rail.
-    ui::Button* open = ui::MakeButton(host, "buttonStore", "", ui::ButtonStyle::Secondary, {0, 0}, {150, 150});
-    if (auto* rt = open->GetComponent<ui::RectTransform>()) {
-        rt->anchorMin = rt->anchorMax = {0.0f, 1.0f};
-        rt->anchoredPosition = {110.0f, -780.0f};
-    }
-    if (auto* img = open->GetComponent<ui::Image>()) {
-        img->shape = ui::Shape::Circle;
-        img->color = ui::Hex(0xFFC83D);
-    }
+    ui::Button* open = MenuRailButton::Make(host, "buttonStore", false, 780.0f, ui::Hex(0xFFC83D), Tr("store.button"));
     ui::MakeImage(open, "buttonStoreIcon", ui::Shape::Chest, ui::Placing::At({0.5f, 0.5f}, {0, 16}, {78, 64}), ui::Hex(0x8A4B12));
-    ui::Text* caption = ui::MakeText(open, "buttonStoreCaption", Tr("store.button"), ui::TextRole::Small,
-                                     ui::Placing::At({0.5f, 0.0f}, {0, 34}, {140, 40}), ui::style::kDarkText);
-    caption->style.bold = true;
-    caption->style.bestFit = true;
     store->buttonStore = open;
 
     // The panel leaves the top of the screen to the 3D view of the equipped skin.

@@ -2,6 +2,7 @@
 #include "frontend/UIBrushSelection.h"
 #include "common/Global.h"
 #include "frontend/BrushSwatch.h"
+#include "frontend/MenuRailButton.h"
 #include "platform/core/Log.h"
 #include "platform/core/Services.h"
 #include "platform/ui/Factory.h"
@@ -234,21 +235,9 @@ UIBrushSelection* UIBrushSelection::Build(engine::Transform* canvas, engine::Tra
     sel->drawLine = drawLine;
 
     // The round button on the right rail: the selected brush's stroke over a small caption.
-    ui::Button* button = ui::MakeButton(host, "buttonBrush", "", ui::ButtonStyle::Secondary, {0, 0}, {150, 150});
-    if (auto* rt = button->GetComponent<ui::RectTransform>()) {
-        rt->anchorMin = rt->anchorMax = {1.0f, 1.0f};
-        rt->anchoredPosition = {-110.0f, -780.0f};
-    }
-    if (auto* img = button->GetComponent<ui::Image>()) {
-        img->shape = ui::Shape::Circle;
-        img->color = glm::vec4(1.0f);
-    }
+    ui::Button* button = MenuRailButton::Make(host, "buttonBrush", true, 780.0f, glm::vec4(1.0f), Tr("brush.button"));
     sel->btnBrushImage = ui::MakeNode(button, "btnBrushImage", ui::Placing::At({0.5f, 0.5f}, {0, 14}, {120, 70}))
                              ->gameObject().AddComponent<BrushSwatch>();
-    ui::Text* caption = ui::MakeText(button, "buttonBrushCaption", Tr("brush.button"), ui::TextRole::Small,
-                                     ui::Placing::At({0.5f, 0.0f}, {0, 34}, {140, 40}), ui::style::kDarkText);
-    caption->style.bold = true;
-    caption->style.bestFit = true;
     sel->buttonBrush = button;
 
     // The panel: a dim, a card with the title (child 0) and the list (child 1 -> 0 -> 0).

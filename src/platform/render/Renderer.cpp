@@ -502,6 +502,19 @@ private:
     static inline Mesh shadowMesh_;
 };
 
+// Leaves a plain state for the UI pass (or whatever draws next).
+void ResetDrawState() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glViewport(Screen::viewportX, Screen::viewportY, Screen::width, Screen::height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glFrontFace(GL_CCW);
+}
+
 }  // namespace
 
 void Renderer::SetMultisampling(int samples) { g_samples = samples >= 4 ? 4 : samples >= 2 ? 2 : 0; }
@@ -566,16 +579,7 @@ void Renderer::RenderFrame() {
     }
     DropUnused();
     g_stats.uploadedBytes = GLDevice::TakeUploadedBytes();
-    // Leave a plain state for the UI pass that follows.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glBindVertexArray(0);
-    glUseProgram(0);
-    glViewport(Screen::viewportX, Screen::viewportY, Screen::width, Screen::height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    glFrontFace(GL_CCW);
+    ResetDrawState();
 }
 
 unsigned Renderer::RenderToTexture(Camera& cam, const GameObject& root, int size) {
@@ -611,16 +615,9 @@ unsigned Renderer::RenderToTexture(Camera& cam, const GameObject& root, int size
         CameraPass(cam, items, 0, 0, true).Draw();
         cam.rect = saved;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ResetDrawState();
     glDeleteFramebuffers(1, &fbo);
     glDeleteRenderbuffers(1, &depth);
-    glBindVertexArray(0);
-    glUseProgram(0);
-    glViewport(Screen::viewportX, Screen::viewportY, Screen::width, Screen::height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glFrontFace(GL_CCW);
     if (!complete) {
         glDeleteTextures(1, &tex);
         return 0;
