@@ -65,6 +65,38 @@ TEST_F(TopSceneTest, OffersNotBuiltYetAreNotDue) {
     EXPECT_FALSE(Data::CanCheckShowBonusStage);
 }
 
+TEST_F(TopSceneTest, VipChallengerIsOfferedAfterEveryNthLeagueWhileASkinIsLeft) {
+    struct Stock : ChallengerSkinStock {
+        bool left = true;
+        bool SkinLeft() const override { return left; }
+    } stock;
+    engine::Services::Bind<ChallengerSkinStock>(&stock);
+    int offers = 0;
+    engine::Templates::Register(controller->VipChallengerGroupPrefab, [&offers](engine::Transform* p) {
+        ++offers;
+        return engine::GameObject::Create("VipChallengerGroup", p);
+    });
+    LocalParam("Quorvane_BonusStage_Interval", 0);
+    LocalFlag("Quorvane_Enable_InfiniteLeague", true);
+    struct Case { int interval; bool skinLeft; int league; bool offered; };
+    const Case cases[] = {
+        {2, true, 1, false}, {2, true, 2, true}, {2, true, 3, false}, {2, true, 4, true}, {2, true, 6, true},
+        {0, true, 2, false}, {-1, true, 1, false},  // 0 or less: never
+        {2, false, 2, false},                       // every challenger owned
+        {1, true, 5, true},
+    };
+    for (const Case& c : cases) {
+        LocalParam("Quorvane_VipChallengerInterval", c.interval);
+        stock.left = c.skinLeft;
+        const int before = offers;
+        WonLeague(c.league - 1);
+        controller->TournamentMoveCompleted();
+        EXPECT_EQ(offers - before, c.offered ? 1 : 0) << "interval " << c.interval << ", league " << c.league;
+        EXPECT_FALSE(Data::CanCheckShowVipChallenger);  // checked once a league's end, offered or not
+    }
+    engine::Services::Unbind<ChallengerSkinStock>(&stock);
+}
+
 TEST_F(TopSceneTest, DeclinedBonusOfferMovesOnToTheNextLeague) {
     // League 5 won, bonus every 5 leagues from league 3, no VIP challenger.
     LocalParam("Quorvane_VipChallengerInterval", 0);
