@@ -6,6 +6,12 @@
 #include "frontend/PopupController.h"
 #include "frontend/TopSceneController.h"
 
+// The store's answer to "is a challenger skin still to win?", set by the test.
+struct ChallengerStock : ChallengerSkinStock {
+    bool left = true;
+    bool SkinLeft() const override { return left; }
+};
+
 class TopSceneTest : public ResultsFixture {
 protected:
     void SetUp() override {
@@ -66,10 +72,7 @@ TEST_F(TopSceneTest, OffersNotBuiltYetAreNotDue) {
 }
 
 TEST_F(TopSceneTest, VipChallengerIsOfferedAfterEveryNthLeagueWhileASkinIsLeft) {
-    struct Stock : ChallengerSkinStock {
-        bool left = true;
-        bool SkinLeft() const override { return left; }
-    } stock;
+    ChallengerStock stock;
     engine::Services::Bind<ChallengerSkinStock>(&stock);
     int offers = 0;
     engine::Templates::Register(controller->VipChallengerGroupPrefab, [&offers](engine::Transform* p) {
@@ -94,6 +97,24 @@ TEST_F(TopSceneTest, VipChallengerIsOfferedAfterEveryNthLeagueWhileASkinIsLeft) 
         EXPECT_EQ(offers - before, c.offered ? 1 : 0) << "interval " << c.interval << ", league " << c.league;
         EXPECT_FALSE(Data::CanCheckShowVipChallenger);  // checked once a league's end, offered or not
     }
+    engine::Services::Unbind<ChallengerSkinStock>(&stock);
+}
+
+TEST_F(TopSceneTest, DecliningTheVipOfferLeadsStraightToTheBonusCheck) {
+    ChallengerStock stock;
+    engine::Services::Bind<ChallengerSkinStock>(&stock);
+    for (const std::string& prefab : {controller->VipChallengerGroupPrefab, controller->BonusStageGroupPrefab})
+        engine::Templates::Register(prefab, [](engine::Transform* p) { return engine::GameObject::Create("Offer", p); });
+    LocalParam("Quorvane_VipChallengerInterval", 2);
+    LocalParam("Quorvane_BonusStage_Interval", 2);
+    LocalParam("Quorvane_BonusStage_StartStage", 1);
+    LocalFlag("Quorvane_Enable_InfiniteLeague", true);
+    WonLeague(1);
+    controller->TournamentMoveCompleted();
+    // NOT NOW clears the VIP check and calls the sequence again, as the offer panel does.
+    Data::CanCheckShowVipChallenger = false;
+    controller->TournamentMoveCompleted();
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"vip_challenger", "bonus_stage"}));
     engine::Services::Unbind<ChallengerSkinStock>(&stock);
 }
 
