@@ -43,14 +43,16 @@ autoplay::TableView AutoplayFinger::Look() const {
     v.self = Flat(body_->position());
     v.selfVelocity = Flat(body_->velocity());
     if (const BattleHost* host = BattleHost::Current()) v.tableRadius = host->TableRadius();
-    for (engine::GameObject* bot : engine::GameObject::FindGameObjectsWithTag("Bot")) {
-        // Any bot still above the fall line is worth going for, even one thrown clear of the table's volume:
-        // it does not chase while out there, so only the player can end such a battle.
-        if (bot->transform().position().y < kFallenHeight) continue;
-        v.bots.push_back(Flat(bot->transform().position()));
-        const auto* rb = bot->GetComponent<engine::Rigidbody>();
-        v.botVelocities.push_back(rb ? Flat(rb->velocity()) : glm::vec2(0.0f));
-    }
+    // On the bonus stage the rocks and chests ("Brick") are what the player goes for.
+    for (const char* tag : {"Bot", "Brick"})
+        for (engine::GameObject* bot : engine::GameObject::FindGameObjectsWithTag(tag)) {
+            // Any bot still above the fall line is worth going for, even one thrown clear of the table's volume:
+            // it does not chase while out there, so only the player can end such a battle.
+            if (bot->transform().position().y < kFallenHeight) continue;
+            v.bots.push_back(Flat(bot->transform().position()));
+            const auto* rb = bot->GetComponent<engine::Rigidbody>();
+            v.botVelocities.push_back(rb ? Flat(rb->velocity()) : glm::vec2(0.0f));
+        }
     return v;
 }
 
