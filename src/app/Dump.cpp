@@ -4,6 +4,7 @@
 #include "battle/BattleDump.h"
 #include "battle/UISpecialButton.h"
 #include "common/StoreUtil.h"
+#include "modes/BonusStage.h"
 #include "modes/EndlessBattle.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -90,6 +91,7 @@ nlohmann::json MakeDump() {
     d["tutorial"] = {{"ended", Data::IsTutorialEnded()}, {"showing", TutorialLoader::Showing()}};
     d["special"] = SpecialJson();
     if (const EndlessBattle* endless = EndlessBattle::Current()) d["endless"] = endless->DumpJson();
+    if (const BonusStage* bonus = BonusStage::Current()) d["bonus"] = bonus->DumpJson();
     d["goals"] = GoalsDumpJson();
     d["params"] = ParamsJson();
     // Stored texts come from outside (a script, an old save) and need not be valid UTF-8; a

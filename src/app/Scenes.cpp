@@ -5,6 +5,7 @@
 #include "battle/UIResult.h"
 #include "frontend/AppReview.h"
 #include "frontend/Scenes.h"
+#include "frontend/BonusStageOffer.h"
 #include "frontend/VipChallengerOffer.h"
 #include "modes/ModeScenes.h"
 #include "progression/GoalPanels.h"
@@ -24,6 +25,7 @@ void RegisterScenes() {
     RegisterResultPanels();  // the full panels win over the host's plain ones
     RegisterGoalPanels();
     RegisterVipChallengerOffer();
+    RegisterBonusStageOffer();
     UIResult::RegisterMinimalPanels();
     RegisterUiTemplates();
     AppReview::RegisterTemplate();
@@ -31,6 +33,7 @@ void RegisterScenes() {
     frontend::RegisterTopScene();
     battle::RegisterInGameScene();
     modes::RegisterEndlessModeScene();
+    modes::RegisterBonusStage();
 }
 
 }  // namespace app

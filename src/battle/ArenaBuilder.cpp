@@ -3,6 +3,7 @@
 #include "battle/AddForceGimmick.h"
 #include "battle/ArenaTemplates.h"
 #include "battle/GimmickGlow.h"
+#include "battle/GridMap.h"
 #include "battle/MapController.h"
 #include "battle/MeshKit.h"
 #include "battle/PillarFan.h"
@@ -68,6 +69,26 @@ void AddTable(engine::GameObject* root, MapController* map, const ArenaLayout& s
                   {{0, -t.thickness - 2.4f, 0}, {inner * 1.1f, 4.8f, inner * 1.1f}, {}, t.shader});
     meshkit::Part(&root->transform(), "PedestalFoot", BodyKind(t.sides), Mix(t.pedestal, t.edge, 0.5f),
                   {{0, -t.thickness - 4.9f, 0}, {inner * 1.7f, 0.4f, inner * 1.7f}, {}, t.shader});
+}
+
+void AddGrids(engine::GameObject* root, const ArenaLayout& s) {
+    if (s.grids.empty()) return;
+    // The bonus fit scales the arena about its centre: "Point" under the first child (the table) marks the
+    // surface centre and "CenterPoint" where it must stay.
+    if (engine::Transform* table = root->transform().childCount() > 0 ? root->transform().GetChild(0) : nullptr) {
+        engine::GameObject* point = engine::GameObject::Create("Point", table);
+        point->transform().setLocalPosition({0, 0.5f, 0});
+        engine::GameObject::Create("CenterPoint", &root->transform());
+    }
+    for (const ArenaLayout::Grid& g : s.grids) {
+        engine::GameObject* grid = engine::GameObject::Create(g.name, &root->transform());
+        for (size_t i = 0; i < g.points.size(); ++i) {
+            engine::GameObject* p = engine::GameObject::Create("GridPoint" + std::to_string(i), &grid->transform());
+            p->transform().setLocalPosition(g.points[i]);
+            p->AddComponent<GridPoint>();
+        }
+        grid->AddComponent<GridMap>();  // after its points: it collects them as it wakes
+    }
 }
 
 void AddPoints(engine::GameObject* root, MapController* map, const ArenaLayout& s) {
@@ -196,6 +217,7 @@ engine::GameObject* Build(const ArenaLayout& s, engine::Transform* parent) {
     AddFans(root, s);
     AddPushers(root, s);
     AddFallingPieces(root, s);
+    AddGrids(root, s);
     return root;
 }
 

@@ -5,6 +5,8 @@
 #include "state/JsonFields.h"
 #include <nlohmann/json.hpp>
 #include <algorithm>
+#include <cmath>
+#include <glm/trigonometric.hpp>
 #include <stdexcept>
 
 namespace {
@@ -96,6 +98,26 @@ std::optional<ArenaLayout> ArenaLayout::Parse(const std::string& name, const std
             ReadCount(f, "count", s.falling.count, 0, kMaxParts);
             Read(f, "ringWidth", s.falling.ringWidth);
             ReadColour(f, "colour", s.falling.colour);
+        }
+        const json grids = j.value("grids", json::object());
+        for (const auto& [gridName, g] : grids.items()) {
+            Grid grid;
+            grid.name = gridName;
+            if (g.contains("points")) grid.points = Points(g.at("points"));
+            for (const json& r : g.value("rings", json::array())) {
+                float radius = 0.0f, phase = 0.0f, y = 0.0f;
+                int count = 1;
+                Read(r, "radius", radius);
+                Read(r, "phase", phase);
+                Read(r, "y", y);
+                ReadCount(r, "count", count, 1, kMaxParts);
+                for (int k = 0; k < count; ++k) {
+                    const float a = glm::radians(phase + 360.0f * static_cast<float>(k) / static_cast<float>(count));
+                    grid.points.push_back({radius * std::sin(a), y, radius * std::cos(a)});
+                }
+            }
+            if (grid.points.empty()) throw std::runtime_error("grid '" + gridName + "' has no points");
+            s.grids.push_back(std::move(grid));
         }
         if (j.contains("cameraPositionCorrection")) s.cameraPositionCorrection = Vec3(j.at("cameraPositionCorrection"));
         if (!(s.table.radius > 0.5f)) throw std::runtime_error("table radius must be above 0.5");

@@ -43,8 +43,15 @@ struct ArenaLayout {
         glm::vec4 colour{0.6f, 0.6f, 0.65f, 1.0f};
     };
 
+    // A bonus-stage placement grid: its points, listed or laid out in rings round the centre.
+    struct Grid {
+        std::string name;  // "GridMap" on rock arenas; "GridMapChests" and "GridMapCoins" on chest arenas
+        std::vector<glm::vec3> points;
+    };
+
     std::string name;
     Table table;
+    std::vector<Grid> grids;
     std::vector<glm::vec3> spawnPoints;
     std::vector<glm::vec3> targetPoints;
     float fanRotationTime = 2.0f;

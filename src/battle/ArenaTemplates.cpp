@@ -23,6 +23,19 @@ void RegisterArenaTemplates() {
         ++arenas;
     }
     if (arenas == 0) engine::LogError("no arenas under Data/Arenas");
+    // The bonus stage's tables: one chest arena by its fixed path, every other one a rock arena.
+    for (const auto& [name, text] : engine::Resources::LoadAllTexts("Data/BonusArenas")) {
+        std::string error;
+        std::optional<ArenaLayout> layout = ArenaLayout::Parse(name, text, error);
+        if (!layout) {
+            engine::LogError(error);
+            continue;
+        }
+        const std::string chest = ResourcesLoader::LoadChestBonusStageLevel();
+        const bool isChest = chest.substr(chest.rfind('/') + 1) == name;
+        engine::Templates::Register(isChest ? chest : "Prefabs/Levels/BonusStages/" + name,
+                                    [s = *layout](engine::Transform* parent) { return arena::Build(s, parent); });
+    }
     for (int n = 1; n <= 6; ++n)
         engine::Templates::Register(ResourcesLoader::LoadStageProps(n),
                                     [n](engine::Transform* parent) { return arena::BuildProps(n, parent); });

@@ -6,6 +6,7 @@
 #include "tops/Hit.h"
 #include "battle/BattleEffects.h"
 #include "battle/CameraMovement.h"
+#include "battle/BonusRound.h"
 #include "battle/EndlessRound.h"
 #include "common/Global.h"
 #include "common/InGameSoundManager.h"
@@ -34,6 +35,7 @@
 #include "state/Data.h"
 #include "state/MissionCounters.h"
 #include "state/DataConfig.h"
+#include "state/Localization.h"
 #include "common/SkinSelection.h"
 #include "tops/BladeTemplates.h"
 #include "tops/BotMovement.h"
@@ -95,7 +97,8 @@ bool InGameController::IsFinalBattle() const {
 float InGameController::TableRadius() const {
     // The on-table volume is as wide as the table.
     const auto* volume = stage_ ? stage_->GetComponent<engine::CylinderCollider>() : nullptr;
-    return volume ? volume->radius() : 0.0f;
+    // The bonus stage scales its arena up; the collider's radius is in the arena's own units.
+    return volume ? volume->radius() * stage_->transform().lossyScale().x : 0.0f;
 }
 
 void InGameController::Awake() {
@@ -131,9 +134,17 @@ void InGameController::Start() {
     }
     SetupData_NormalMode();
     if (GameObject* r = GameObjectManager::UIResult()) uiResult_ = r->GetComponent<UIResult>();
-    SetupStage();
-    SetupActors_Common();
-    SetupActors_NormalMode();
+    if (Data::IsBonusStageAccepted) {
+        SetupStage_BonusStage();
+        SetupActors_Common();
+        // No bots: the stage's objects stand where the ring-out checks would look for them.
+        if (auto* round = Services::Require<BonusRound>()) round->SetupActors();
+        ShowBonusCounter();
+    } else {
+        SetupStage();
+        SetupActors_Common();
+        SetupActors_NormalMode();
+    }
     SetupVFX(player_.get());
     Ready_NormalMode();
 }
@@ -195,8 +206,75 @@ void InGameController::SetupStage() {
     stage_ = MapController::LoadMap(arena, Data::CurrentLevel());
 }
 
+void InGameController::SetupStage_BonusStage() {
+    std::string arena = ResourcesLoader::LoadChestBonusStageLevel();
+    if (Quorvane::DataConfig::Get_Quorvane_BonusStage_Object() == "rock") {
+        const std::vector<std::string> rocks = ResourcesLoader::LoadBonusStageLevels();
+        if (!rocks.empty()) arena = rocks[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(rocks.size())))];
+        else engine::LogError("no rock bonus arenas under Prefabs/Levels/BonusStages/");
+    }
+    stage_ = MapController::LoadMap(arena, Data::CurrentLevel());
+}
+
+void InGameController::AddRock(GameObject* rock) {
+    if (rock) rockBots_.emplace_back(rock);
+}
+void InGameController::AddChest(GameObject* chest) {
+    if (chest) chestBots_.emplace_back(chest);
+}
+void InGameController::AddCoinInBonusStage(GameObject* coin) {
+    if (coin) coinsInBonusStage_.emplace_back(coin);
+}
+
+namespace {
+// Takes obj out of the list; false when it was not in it.
+bool TakeOut(std::vector<engine::Ref<GameObject>>& list, GameObject* obj) {
+    auto it = std::find_if(list.begin(), list.end(), [obj](const engine::Ref<GameObject>& r) { return r.get() == obj; });
+    if (!obj || it == list.end()) return false;
+    list.erase(it);
+    return true;
+}
+}  // namespace
+
+void InGameController::ShowBonusCounter() {
+    if (!canvasInGame) return;
+    const bool rock = Quorvane::DataConfig::Get_Quorvane_BonusStage_Object() == "rock";
+    canvasInGame->setTextRockCount(rock ? Tr("bonus.rocksLeft", RocksLeft()) : Tr("bonus.chestsLeft", ChestsLeft()));
+}
+
+void InGameController::DestroyRock(GameObject* rock, int reward) {
+    if (isEnded() || !TakeOut(rockBots_, rock)) return;
+    ShowBonusCounter();
+    GameObject::Destroy(rock, 2.0f);
+    coinReward += reward;
+    engine::EventLog::Emit("bonus_gathered", {{"what", "rock"}, {"coins", reward}, {"gathered", coinReward}, {"rocksLeft", RocksLeft()}});
+    if (rockBots_.empty()) Decide(BattlePhase::Won);
+}
+
+void InGameController::DestroyChestCoins(GameObject* chest, int reward) {
+    if (isEnded() || !TakeOut(chestBots_, chest)) return;
+    coinReward += reward;
+    ShowBonusCounter();
+    GameObject::Destroy(chest, 3.0f);
+    engine::EventLog::Emit("bonus_gathered", {{"what", "chest"}, {"coins", reward}, {"gathered", coinReward},
+                                              {"chestsLeft", ChestsLeft()}, {"coinsLeft", CoinsLeft()}});
+    if (chestBots_.empty() && coinsInBonusStage_.empty()) Decide(BattlePhase::Won);
+}
+
+void InGameController::DestroyCoinInBonusStage(GameObject* coin, int reward) {
+    if (isEnded() || !TakeOut(coinsInBonusStage_, coin)) return;
+    coinReward += reward;
+    GameObject::Destroy(coin);
+    engine::EventLog::Emit("bonus_gathered", {{"what", "coin"}, {"coins", reward}, {"gathered", coinReward},
+                                              {"chestsLeft", ChestsLeft()}, {"coinsLeft", CoinsLeft()}});
+    if (chestBots_.empty() && coinsInBonusStage_.empty()) Decide(BattlePhase::Won);
+}
+
 void InGameController::SetupActors_Common() {
     spinnerBots_.clear();
+    rockBots_.clear();
+    chestBots_.clear();
+    coinsInBonusStage_.clear();
     sparkEffects_.clear();
     player_ = engine::Instantiate(ResourcesLoader::LoadTopSelected());
 }
@@ -259,7 +337,8 @@ void InGameController::Ready_NormalMode() {
         const SkinSelection* skins = Services::Find<SkinSelection>();
         StartRoutine(LevelStartAnalytics(currentLevel_, currentSubLevel_, skins ? skins->SelectedTopId() : std::string()));
     }
-    engine::EventLog::Emit("battle_start", {{"league", currentLevel_}, {"battle", currentSubLevel_},
+    const char* mode = Data::IsBonusStageAccepted ? "bonus" : Data::IsChallengeStage ? "challenge" : "league";
+    engine::EventLog::Emit("battle_start", {{"mode", mode}, {"league", currentLevel_}, {"battle", currentSubLevel_},
                                             {"bots", spinnerBots_.size()}, {"arena", subLevelData_ ? subLevelData_->stage : std::string()},
                                             {"botLevel", Data::CurrentBotLevel()}, {"wingLevel", Data::CurrentWingLevel()}});
 }
@@ -345,8 +424,9 @@ engine::Routine InGameController::FightSequence() {
     co_await engine::Wait(moveTime);
     if (textFight) textFight->SetActive(false);
     if (phase_ == BattlePhase::Fight) phase_ = BattlePhase::Live;
-    // With the first battle's tutorial the gauge waits until the tutorial is done.
-    if (specialButton && !Services::Find<BattleTutorial>()) specialButton->Show();
+    // With the first battle's tutorial the gauge waits until the tutorial is done; the bonus stage has no
+    // bot to hit, so nothing could fill it.
+    if (specialButton && !Services::Find<BattleTutorial>() && !Data::IsBonusStageAccepted) specialButton->Show();
     if (canvasInGame) canvasInGame->GameStart();
     OnStartAction();
 }

@@ -77,6 +77,20 @@ public:
     // The endless run is over (the player's top fell): the battle ends; endless mode shows its own result.
     void EndEndlessRun();
 
+    // The bonus stage's targets: the bonus stage hands each placed object over, and reports it broken or taken
+    // with what it was worth. Objects not handed over (or reported twice) are ignored. The last one wins.
+    void AddRock(engine::GameObject* rock);
+    void AddChest(engine::GameObject* chest);
+    void AddCoinInBonusStage(engine::GameObject* coin);
+    void DestroyRock(engine::GameObject* rock, int reward);
+    void DestroyChestCoins(engine::GameObject* chest, int reward);
+    void DestroyCoinInBonusStage(engine::GameObject* coin, int reward);
+    int RocksLeft() const { return static_cast<int>(rockBots_.size()); }
+    int ChestsLeft() const { return static_cast<int>(chestBots_.size()); }
+    int CoinsLeft() const { return static_cast<int>(coinsInBonusStage_.size()); }
+    // The counter line of the bonus stage ("Rocks 3", "Chests 2").
+    void ShowBonusCounter();
+
     // The first battle's tutorial has released the tops: the special-attack gauge may show now.
     void Tut_DrawFontDone();
     // Holds every top in place (positions) or lets them go; the tutorial holds them past "Fight".
@@ -108,6 +122,7 @@ private:
     void StartEndless();
     void SetupData_NormalMode();
     void SetupStage();
+    void SetupStage_BonusStage();
     void SetupActors_Common();
     void SetupActors_NormalMode();
     void BotSetup(engine::GameObject* b);
@@ -139,6 +154,7 @@ private:
     BattlePhase phase_ = BattlePhase::Setup;
     GamePlayMode gamePlayMode_ = GamePlayMode::NORMAL;
     std::vector<engine::Ref<BotMovement>> spinnerBots_;
+    std::vector<engine::Ref<engine::GameObject>> rockBots_, chestBots_, coinsInBonusStage_;
     std::vector<const engine::GameObject*> reportedFalls_;  // tops whose fall is in the event log
     std::vector<engine::Ref<SparkEffectController>> sparkEffects_;
     engine::Ref<MapController> stage_;

@@ -125,12 +125,18 @@ void MapController::FitBonusStage() {
     engine::Transform& ct = cam->transform();
     if (TableTransform) ct.setPosition(ct.position() + glm::vec3(TableTransform->position().x, 0.0f, 0.0f));
     bool rock = Quorvane::DataConfig::Get_Quorvane_BonusStage_Object() == "rock";
-    float t = BonusStageThreshold(s, rock);
+    // The thresholds are tuned for a table of kThresholdTableRadius; ours are measured against our own
+    // table, where the left edge of the view is taken at the table's depth (the middle of the view's left
+    // side, on the table's plane). Measured at the top corner our camera ended so far back that the rocks
+    // were specks.
+    const float tableRadius = TableTransform ? 0.5f * TableTransform->lossyScale().x : kThresholdTableRadius;
+    float t = BonusStageThreshold(s, rock) * tableRadius / (s * kThresholdTableRadius);
+    const float planeY = transform().position().y;
     // Pull back until the left edge of the view clears the table; bounded so a camera that cannot
     // clear it (looking level, say) never hangs the scene.
     for (int guard = 0; guard < 2000; ++guard) {
-        engine::Ray ray = cam->ViewportPointToRay(glm::vec3(0.0f, 1.0f, 0.0f));
-        if (std::abs(ViewEdgeX(ray.origin, ray.direction, ct.position().z)) >= t) break;
+        engine::Ray ray = cam->ViewportPointToRay(glm::vec3(0.0f, 0.5f, 0.0f));
+        if (std::abs(ViewEdgeX(ray.origin, ray.direction, planeY)) >= t) break;
         glm::vec3 p = ct.position();
         glm::vec3 goal = p - 5.0f * ct.forward();
         glm::vec3 d = goal - p;

@@ -35,6 +35,8 @@ public:
     engine::Transform* GetEnemyTargetPos(int index) const;
     engine::Transform* GetRandomEnemyTargetPos() const;
 
+    // The table radius (at scale 1) the bonus-stage thresholds were tuned for.
+    static constexpr float kThresholdTableRadius = 3.0f;
     // How far the left edge of the view must clear the table centre on the bonus stage.
     static float BonusStageThreshold(float tableScale, bool rock);
     // The view-edge distance the camera's pull-back loop compares with that threshold.

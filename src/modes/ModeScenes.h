@@ -3,4 +3,6 @@
 
 namespace modes {
 void RegisterEndlessModeScene();
+// The bonus stage's templates, and its part of the battle scene.
+void RegisterBonusStage();
 }  // namespace modes
