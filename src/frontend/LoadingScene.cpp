@@ -13,6 +13,7 @@
 #include "platform/services/Http.h"
 #include "platform/ui/Factory.h"
 #include "services/ServiceSettings.h"
+#include "services/ThirdPartyManager.h"
 #include "services/ThirdPartySDK.h"
 #include <algorithm>
 #include <chrono>
@@ -105,6 +106,8 @@ void BuildLoadingScene() {
     fill->fillAmount = 0.0f;
     ui::Text* status = ui::MakeText(canvas, "loadingStatus", Tr("loading.loading"), ui::TextRole::Body,
                                     ui::Placing::At({0.5f, 0.21f}, {0, 0}, {800, 90}), {1, 1, 1, 1});
+    // The template's bootstrap: its service manager serves the debug panel's advert test panel.
+    engine::GameObject::Create("CheckThridParty")->AddComponent<CheckThridParty>();
     auto* c = engine::GameObject::Create("LoadingController")->AddComponent<LoadingController>();
     c->barFill = fill;
     c->status = status;

@@ -6,11 +6,11 @@
 #include "platform/core/Log.h"
 #include "platform/services/Attribution.h"
 #include "platform/services/Notifications.h"
+#include "services/ReminderTime.h"
 #include "services/ServiceSettings.h"
 #include "state/Localization.h"
 #include "state/DataConfig.h"
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace {
@@ -29,12 +29,6 @@ std::string MessageText(int set, int index) {
     return Localization::Text("notification.set" + std::to_string(set) + "." + std::to_string(index));
 }
 
-int PartOr0(const std::string& s) {
-    int v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return ec == std::errc() && p == s.data() + s.size() ? v : 0;
-}
-
 }  // namespace
 
 std::string ThirdPartySDK::GetNotificationString() {
@@ -47,9 +41,8 @@ std::string ThirdPartySDK::GetNotificationString() {
 void ThirdPartySDK::AddNotificationCalendar() {
     std::string text = GetNotificationString();
     std::string time = Quorvane::DataConfig::Get_Quorvane_PushNotification_Time();
-    auto colon = time.find(':');
-    int hour = std::clamp(PartOr0(time.substr(0, colon)), 0, 23);
-    int minute = colon == std::string::npos ? 0 : std::clamp(PartOr0(time.substr(colon + 1)), 0, 59);
+    const ReminderTime at = ReminderTime::Parse(time);
+    const int hour = at.hour, minute = at.minute;
     std::time_t now = std::chrono::system_clock::to_time_t(engine::DateTime::Now());
     std::tm tm{};
     localtime_r(&now, &tm);

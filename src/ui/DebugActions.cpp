@@ -6,6 +6,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Services.h"
 #include "platform/services/RemoteConfig.h"
+#include "services/ThirdPartyManager.h"
 #include "services/ThirdPartySDK.h"
 #include "state/Config.h"
 #include "state/Data.h"
@@ -90,6 +91,55 @@ std::string Ad(const std::string& arg) {
     return "";
 }
 
+// The advert test panel runs on the template's controller (its own units), beside the game's facade.
+ThirdParty::AppLovinController* TemplateAdverts(std::string& error) {
+    ThirdPartyManager* m = ThirdPartyManager::Instance();
+    ThirdParty::AppLovinController* c = m ? m->appLovin.get() : nullptr;
+    if (!c) error = "the template's service manager is not running";
+    else if (!c->model.IsInitialized) error = "the template's advert controller waits for the consent answer";
+    return error.empty() ? c : nullptr;
+}
+
+std::string TemplateAd(const std::string& arg) {
+    std::string error;
+    ThirdParty::AppLovinController* c = TemplateAdverts(error);
+    if (!c) return error;
+    if (arg == "interstitial") ThirdPartyManager::Instance()->ShowInterstitial();
+    else if (arg == "rewarded") c->ShowRewardedAd();
+    else return "needs interstitial or rewarded, got '" + arg + "'";
+    return "";
+}
+
+std::string SkipReward(const std::string& arg) {
+    std::string error;
+    ThirdParty::AppLovinController* c = TemplateAdverts(error);
+    return c ? OnOff(arg, c->model.SkipReward) : error;
+}
+
+std::string MediationDebugger(const std::string&) {
+    std::string error;
+    ThirdParty::AppLovinController* c = TemplateAdverts(error);
+    if (c) c->ShowMediationDebugger();
+    return error;
+}
+
+std::string NotificationTest(const std::string& arg) {
+    if (arg == "reminder") {
+        ThirdPartySDK* sdk = engine::Services::Find<ThirdPartySDK>();
+        if (!sdk) return "the services facade is not running";
+        sdk->AddNotificationSchedule(60);
+        return "";
+    }
+    if (arg == "template") {
+        ThirdPartyManager* m = ThirdPartyManager::Instance();
+        LocalPushNotificationBase* n = m ? m->Notification() : nullptr;
+        if (!n) return "the template's service manager is not running";
+        n->TestNotification();
+        return "";
+    }
+    return "needs reminder or template, got '" + arg + "'";
+}
+
 std::string EnemyOverride(bool speed, const std::string& arg) {
     int n = 0;
     if (!arg.empty() && arg != "off" && !ParseInt(arg, n)) return "needs a whole number, or off, got '" + arg + "'";
@@ -140,6 +190,10 @@ const std::vector<DebugAction>& DebugActions::All() {
         {"params", "local|remote", "read the tunable parameters from their local or their remote values", Params},
         {"remote-data", "", "list the remote values and copy them to the clipboard", RemoteData},
         {"ad", "interstitial|rewarded", "show a test advert", Ad},
+        {"template-ad", "interstitial|rewarded", "show a test advert through the template's advert controller", TemplateAd},
+        {"skip-reward", "on|off", "the template controller pays rewarded requests at once, without a video", SkipReward},
+        {"mediation-debugger", "", "open the advert SDK's mediation debugger (units, key, consent)", MediationDebugger},
+        {"notification", "reminder|template", "send a test notification in 60 s: the reminder's text, or the template's", NotificationTest},
         {"enemy-speed", "N|off", "override the bots' speed level", [](const std::string& a) { return EnemyOverride(true, a); }},
         {"enemy-power", "N|off", "override the bots' power level", [](const std::string& a) { return EnemyOverride(false, a); }},
         {"language", "0..4", "the language override: 0 the device's, 1 en, 2 ja, 3 zh-Hans, 4 zh-Hant", Language},

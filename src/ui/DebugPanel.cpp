@@ -7,12 +7,14 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
+#include "platform/services/Ads.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/UISystem.h"
 #include "state/Data.h"
 #include "state/DataConfig.h"
 #include "state/Localization.h"
 #include "state/ThirdPartyConfig.h"
+#include "services/ThirdPartyManager.h"
 #include "ui/DebugActions.h"
 #include <imgui.h>
 #include <array>
@@ -97,12 +99,75 @@ void Parameters() {
     }
 }
 
+// The advert test panel: the template's controller with its own units, its states, and the SDK's debugger.
+void TemplateAdverts() {
+    ThirdPartyManager* m = ThirdPartyManager::Instance();
+    ThirdParty::AppLovinController* c = m ? m->appLovin.get() : nullptr;
+    if (!c || !c->model.IsInitialized) {
+        ImGui::TextDisabled("Template adverts: %s", c ? "waiting for the consent answer" : "no service manager");
+        return;
+    }
+    static ThirdParty::AppLovinController* wiredTo = nullptr;
+    static bool rewardedLoaded = false;
+    if (wiredTo != c) {
+        wiredTo = c;
+        c->LoadedRewardThenEnableToButton([](bool on) { rewardedLoaded = on; });
+        c->model.RewardedAdCallback.Add([](bool rewarded) { g.message = rewarded ? "template rewarded: paid" : "template rewarded: not paid"; });
+    }
+    const auto& md = c->model;
+    ImGui::Text("Template: interstitial %s (retry %d), rewarded %s (retry %d)", ThirdParty::NameOf(md.interstitialState()),
+                md.interstisialRetryAttempt(), ThirdParty::NameOf(md.rewardedState()), md.rewardedRetryAttempt());
+    if (ImGui::Button("Template interstitial")) Do("template-ad", "interstitial");
+    ImGui::SameLine();
+    ImGui::BeginDisabled(!rewardedLoaded && !md.SkipReward);
+    if (ImGui::Button("Template rewarded")) Do("template-ad", "rewarded");
+    ImGui::EndDisabled();
+    ImGui::SameLine();
+    bool skip = md.SkipReward;
+    if (ImGui::Checkbox("Skip reward", &skip)) Do("skip-reward", skip ? "on" : "off");
+    if (ImGui::Button("Mediation debugger")) Do("mediation-debugger");
+}
+
+void MediationDebuggerWindow() {
+    bool& open = engine::Ads::MediationDebuggerOpen();
+    if (!open) return;
+    ImGui::SetNextWindowSize(ImVec2(static_cast<float>(engine::Screen::windowWidth) * 0.8f, 0), ImGuiCond_FirstUseEver);
+    if (ImGui::Begin("Mediation debugger", &open)) {
+        ImGui::SetWindowFontScale(22.0f / engine::ui::Fonts::kBakedSize);
+        ImGui::Text("SDK %s, key %s, personalised adverts %s, fill %s", engine::Ads::IsInitialized() ? "up" : "not started",
+                    engine::Ads::SdkKeySet() ? "set" : "not set (a deployment's services.json sets it)",
+                    engine::Ads::HasUserConsent() ? "yes" : "no",
+                    engine::Ads::Fill() == engine::AdFillMode::Fill ? "fill" : engine::Ads::Fill() == engine::AdFillMode::NoFill ? "nofill" : "fail");
+        if (ImGui::BeginTable("units", 3, ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg)) {
+            ImGui::TableSetupColumn("unit");
+            ImGui::TableSetupColumn("format");
+            ImGui::TableSetupColumn("state");
+            ImGui::TableHeadersRow();
+            for (const auto& u : engine::Ads::Units()) {
+                ImGui::TableNextRow();
+                ImGui::TableNextColumn();
+                ImGui::TextUnformatted(u.name.c_str());
+                ImGui::TableNextColumn();
+                ImGui::TextUnformatted(u.format == engine::AdFormat::Rewarded ? "rewarded" : "interstitial / banner");
+                ImGui::TableNextColumn();
+                ImGui::TextUnformatted(u.ready ? "ready" : u.loading ? "loading" : "empty");
+            }
+            ImGui::EndTable();
+        }
+        ImGui::Text("banner %s", engine::Ads::IsBannerShowing() ? "showing" : "hidden");
+    }
+    ImGui::End();
+}
+
 void Services() {
     if (!ImGui::CollapsingHeader("Adverts and notifications")) return;
     if (ImGui::Button("Interstitial")) Do("ad", "interstitial");
     ImGui::SameLine();
     if (ImGui::Button("Rewarded video")) Do("ad", "rewarded");
-    ImGui::TextDisabled("Notification test: comes with the daily reminder");
+    TemplateAdverts();
+    if (ImGui::Button("Reminder in 60 s")) Do("notification", "reminder");
+    ImGui::SameLine();
+    if (ImGui::Button("Template notification in 60 s")) Do("notification", "template");
 }
 
 void Battle() {
@@ -184,6 +249,7 @@ void Overlay() {
 
 void Draw() {
     Overlay();
+    MediationDebuggerWindow();
     if (!g.open) return;
     const float w = static_cast<float>(engine::Screen::windowWidth);
     ImGui::SetNextWindowPos(ImVec2(w * 0.04f, 60), ImGuiCond_FirstUseEver);
