@@ -115,7 +115,9 @@ engine::Routine ThirdPartySDK::ActivateNextFrame() {
     engine::RemoteConfig::SaveActive();
     for (ThirdParty::Config c : ThirdParty::ConfigData::GetConfigs()) {
         auto v = engine::RemoteConfig::GetValue(ThirdParty::NameOf(c));
+        // Every key gets a remote value, or a key the server left out would read empty in remote mode.
         if (v.source == engine::RemoteConfig::ValueSource::Remote) ThirdParty::ConfigData::SetRemoteValue(c, v);
+        else ThirdParty::ConfigData::SetRemoteValueToDefault(c);
     }
     ThirdParty::ConfigData::Mode(ThirdParty::ConfigData::ConfigMode::Remote);
     RcLog("Remote data loaded and ready (last fetch time " + engine::RemoteConfig::Info().fetchTime + ").");

@@ -172,6 +172,12 @@ void ConfigData::SetRemoteValue(Config c, const engine::RemoteConfig::ConfigValu
     if (it != Instance->store.end()) it->second->SetRemoteValue(value);
 }
 
+void ConfigData::SetRemoteValueToDefault(Config c) {
+    if (!Instance) return;
+    auto it = Instance->store.find(c);
+    if (it != Instance->store.end()) it->second->remoteValue = it->second->defaultValue;
+}
+
 void ConfigData::SetLocalValue(Config c, const DeclaredValue& value) {
     if (!Instance) return;
     auto it = Instance->store.find(c);

@@ -79,6 +79,9 @@ public:
     }
 
     static void SetRemoteValue(Config c, const engine::RemoteConfig::ConfigValue& value);
+    // The remote value of a key the fetch did not carry: its own declared default (the service's registered
+    // default for a shared name such as "AdInterval" is the game's, in other units).
+    static void SetRemoteValueToDefault(Config c);
     static void SetLocalValue(Config c, const DeclaredValue& value);
     static void ReloadStoredValues();
     static void CopyRemoteToLocal();

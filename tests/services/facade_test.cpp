@@ -17,6 +17,9 @@
 #include "state/DataConfig.h"
 #include "state/DateTimeText.h"
 #include "state/Localization.h"
+#include "state/ThirdPartyConfig.h"
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -205,4 +208,20 @@ TEST_F(Facade, ReminderTextsReadInThePlayersLanguage) {
     }
     Localization::ForceDeviceLanguage(std::nullopt);
     for (const auto& [name, fields] : events) EXPECT_NE(name, "missing_text") << fields.dump();
+}
+
+TEST_F(Facade, TemplateKeysTheFetchLeftOutKeepTheirOwnDefaultsInRemoteMode) {
+    auto file = std::filesystem::temp_directory_path() / "qv_facade_template_keys.json";
+    std::ofstream(file) << R"({"ShowAppReviewMission": 5})";
+    ServiceSettings::remoteConfigUrl = "file://" + file.string();
+    StartedFacade();
+    std::filesystem::remove(file);
+    using ThirdParty::Config;
+    using ThirdParty::ConfigData;
+    ASSERT_EQ(ConfigData::Mode(), ConfigData::ConfigMode::Remote);
+    EXPECT_EQ(ConfigData::GetValue<int>(Config::ShowAppReviewMission), 5);
+    // Not in the answer: their own defaults, not empty (00:00) and not the game's "AdInterval" in milliseconds.
+    EXPECT_EQ(ConfigData::GetValue<std::string>(Config::NotificationTime), "19:00");
+    EXPECT_EQ(ConfigData::GetValue<int>(Config::AdInterval), 15);
+    EXPECT_FALSE(ConfigData::GetValue<bool>(Config::is_gdpr_countries));
 }
