@@ -23,9 +23,11 @@
 #include "tops/Upgrade.h"
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <vector>
 
 using engine::GameObject;
 
@@ -178,6 +180,10 @@ GameObject* BuildModel(GameObject* top, const Look& look) {
     if (look.halo)
         Part(model, "Halo", thinTorus, *look.halo, {0, 0.02f + h * 0.5f + 0.1f, 0}, {look.radius * 0.82f, 1.0f, look.radius * 0.82f},
              {0, 0, 0}, false, 1.0f, 0.0f, glm::vec3(*look.halo) * 0.9f);
+    // The body narrows from the disc to the tip, as its collider does.
+    const float skirtTop = 0.02f - h * 0.5f, skirtR = std::min(r, 0.92f);
+    Part(model, "Skirt", cone, look.body, {0, (skirtTop - 0.3f) * 0.5f, 0}, {skirtR, skirtTop + 0.3f, skirtR}, {180, 0, 0}, false,
+         look.gloss);
     const glm::vec4 steel(0.78f, 0.8f, 0.84f, 1.0f);
     if (look.tip == "ball")
         Part(model, "Tip", sphere, steel, {0, -0.17f, 0}, {0.22f, 0.22f, 0.22f}, {0, 0, 0}, false, 0.9f);
@@ -222,6 +228,19 @@ GameObject* BuildTop(const std::string& name, const Look& look, bool isPlayer, e
     disc->setCenter({0, 0.05f, 0});
     disc->setFriction(0.05f);
     disc->setBounciness(0.35f);
+    // Under the disc the body narrows to the tip like a real top's, so a top whose tip has gone over the
+    // edge slides off it: with a flat underside it came to rest on the edge, its centre beyond it, and a
+    // finger pulling it home only pressed the tip against the table's side (out of every bot's reach, the
+    // battle never ended). Pulled hard enough, it rides back up over the edge instead.
+    GameObject* skirt = GameObject::Create("SkirtCollider", &top->transform());
+    skirt->tag = "Body";
+    std::vector<glm::vec3> cone;
+    for (int k = 0; k < 24; ++k) {
+        const float a = glm::two_pi<float>() * static_cast<float>(k) / 24.0f;
+        cone.push_back({0.47f * std::cos(a), -0.1f, 0.47f * std::sin(a)});
+        cone.push_back({0.14f * std::cos(a), -0.34f, 0.14f * std::sin(a)});
+    }
+    skirt->AddComponent<engine::MeshCollider>(std::move(cone))->setFriction(0.05f);
     GameObject* tip = GameObject::Create("TipCollider", &top->transform());
     tip->tag = "Body";
     auto* tipCol = tip->AddComponent<engine::SphereCollider>();
