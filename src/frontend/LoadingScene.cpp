@@ -14,6 +14,8 @@
 #include "platform/ui/Factory.h"
 #include "services/ServiceSettings.h"
 #include "services/ThirdPartyManager.h"
+#include "frontend/TemplateLoading.h"
+#include "ui/LoadingView.h"
 #include "services/ThirdPartySDK.h"
 #include <algorithm>
 #include <chrono>
@@ -106,6 +108,8 @@ void BuildLoadingScene() {
     fill->fillAmount = 0.0f;
     ui::Text* status = ui::MakeText(canvas, "loadingStatus", Tr("loading.loading"), ui::TextRole::Body,
                                     ui::Placing::At({0.5f, 0.21f}, {0, 0}, {800, 90}), {1, 1, 1, 1});
+    // The screen comes up out of its own sky colour; the consent screen (above it) can be answered meanwhile.
+    LoadingView::Create("LoadingView", ui::Hex(0x7EC8F5), 100)->Hide(0.35f, {});
     // The template's bootstrap: its service manager serves the debug panel's advert test panel.
     engine::GameObject::Create("CheckThridParty")->AddComponent<CheckThridParty>();
     auto* c = engine::GameObject::Create("LoadingController")->AddComponent<LoadingController>();
@@ -115,6 +119,9 @@ void BuildLoadingScene() {
 
 }  // namespace
 
-void RegisterLoadingScene() { engine::SceneManager::Register("LoadingScene", BuildLoadingScene); }
+void RegisterLoadingScene() {
+    engine::SceneManager::Register("LoadingScene", BuildLoadingScene);
+    RegisterTemplateLoadingScene();
+}
 
 }  // namespace frontend

@@ -140,6 +140,11 @@ std::string NotificationTest(const std::string& arg) {
     return "needs reminder or template, got '" + arg + "'";
 }
 
+std::string TemplateStart(const std::string&) {
+    engine::SceneManager::LoadScene("TemplateLoadingScene");
+    return "";
+}
+
 std::string EnemyOverride(bool speed, const std::string& arg) {
     int n = 0;
     if (!arg.empty() && arg != "off" && !ParseInt(arg, n)) return "needs a whole number, or off, got '" + arg + "'";
@@ -193,6 +198,7 @@ const std::vector<DebugAction>& DebugActions::All() {
         {"template-ad", "interstitial|rewarded", "show a test advert through the template's advert controller", TemplateAd},
         {"skip-reward", "on|off", "the template controller pays rewarded requests at once, without a video", SkipReward},
         {"mediation-debugger", "", "open the advert SDK's mediation debugger (units, key, consent)", MediationDebugger},
+        {"template-start", "", "run the template's start-up kit (bootstrap, fade, consent screen, loading) into the menu", TemplateStart},
         {"notification", "reminder|template", "send a test notification in 60 s: the reminder's text, or the template's", NotificationTest},
         {"enemy-speed", "N|off", "override the bots' speed level", [](const std::string& a) { return EnemyOverride(true, a); }},
         {"enemy-power", "N|off", "override the bots' power level", [](const std::string& a) { return EnemyOverride(false, a); }},

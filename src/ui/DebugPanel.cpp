@@ -168,6 +168,7 @@ void Services() {
     if (ImGui::Button("Reminder in 60 s")) Do("notification", "reminder");
     ImGui::SameLine();
     if (ImGui::Button("Template notification in 60 s")) Do("notification", "template");
+    if (ImGui::Button("Template start-up")) Do("template-start");
 }
 
 void Battle() {

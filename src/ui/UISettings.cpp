@@ -1,5 +1,6 @@
 // Builds the settings panel and its gear button, and carries out what their controls ask for.
 #include "ui/UISettings.h"
+#include "ui/SwitchRow.h"
 #include "ui/UICanvasGroupFade.h"
 #include "common/Global.h"
 #include "common/ResourcesLoader.h"
@@ -23,33 +24,6 @@ constexpr int kSortingOrder = 50;  // above the drawing panel, the HUD and the r
 
 bool InBattle() { return engine::SceneManager::ActiveSceneName() == "InGame"; }
 
-// A switch: a grey track with a knob on the left; while on, a green track with the knob on the right.
-ui::Toggle* MakeSwitch(ui::Parent parent, const std::string& name, glm::vec2 position) {
-    ui::Image* track = ui::MakeImage(parent, name, ui::Shape::RoundedRect, ui::Placing::At({1.0f, 0.5f}, position, {200, 110}),
-                                     ui::Hex(0xC9CED6));
-    track->cornerRadius = 55.0f;
-    ui::MakeImage(track, name + "KnobOff", ui::Shape::Circle, ui::Placing::At({0.0f, 0.5f}, {55, 0}, {90, 90}), glm::vec4(1.0f));
-    ui::Image* on = ui::MakeImage(track, name + "On", ui::Shape::RoundedRect, ui::Placing::Fill(), ui::style::kPrimary);
-    on->cornerRadius = 55.0f;
-    on->raycastTarget = false;
-    ui::MakeImage(on, name + "KnobOn", ui::Shape::Circle, ui::Placing::At({1.0f, 0.5f}, {-55, 0}, {90, 90}), glm::vec4(1.0f))
-        ->raycastTarget = false;
-    auto* toggle = track->gameObject().AddComponent<ui::Toggle>();
-    toggle->graphic = &on->gameObject();
-    return toggle;
-}
-
-// One row of the card: an icon-free label on the left, the switch on the right.
-ui::Toggle* SwitchRow(engine::Transform* card, const std::string& name, const std::string& labelKey, float y) {
-    ui::RectTransform* row = ui::MakeNode(card, name + "Row", ui::Placing::At({0.5f, 1.0f}, {0, y}, {760, 130}));
-    auto* label = ui::MakeText(row, name + "Label", Tr(labelKey), ui::TextRole::Button,
-                               ui::Placing::At({0.0f, 0.5f}, {230, 0}, {460, 110}));
-    label->style.alignment = ui::TextAnchor::MiddleLeft;
-    label->style.bold = false;
-    label->style.bestFit = true;
-    return MakeSwitch(row, name, {-100, 0});
-}
-
 GameObject* BuildPanel(engine::Transform* parent) {
     auto* canvas = ui::MakeCanvas("UISettings", kSortingOrder);
     GameObject* root = &canvas->gameObject();
@@ -66,8 +40,8 @@ GameObject* BuildPanel(engine::Transform* parent) {
     root->AddComponent<engine::ui::CanvasGroup>();
     root->AddComponent<UICanvasGroupFade>()->speed = 6.0f;  // about a sixth of a second
     auto* panel = root->AddComponent<UISettings>();
-    panel->toggleSound = SwitchRow(card, "toggleSound", "settings.sound", -280);
-    panel->toggleVibration = SwitchRow(card, "toggleVibration", "settings.vibration", -430);
+    panel->toggleSound = house::SwitchRow(card, "toggleSound", "settings.sound", -280);
+    panel->toggleVibration = house::SwitchRow(card, "toggleVibration", "settings.vibration", -430);
 
     ui::Button* privacy = ui::MakeButton(card, "buttonPrivacy", Tr("settings.privacy"), ui::ButtonStyle::Secondary, {0, -90}, {760, 130});
     ui::Button* terms = ui::MakeButton(card, "buttonTerms", Tr("settings.terms"), ui::ButtonStyle::Secondary, {0, -250}, {760, 130});
@@ -90,8 +64,8 @@ GameObject* BuildPanel(engine::Transform* parent) {
     engine::Transform* consent = &consentImage->transform();
     ui::MakeText(consent, "settingsConsentTitle", Tr("consent.p2.title"), ui::TextRole::Title,
                  ui::Placing::At({0.5f, 1.0f}, {0, -110}, {760, 120}));
-    panel->toggleConsentAnalytics = SwitchRow(consent, "toggleConsentAnalytics", "consent.analytics", -280);
-    panel->toggleConsentAdvertising = SwitchRow(consent, "toggleConsentAdvertising", "consent.advertising", -430);
+    panel->toggleConsentAnalytics = house::SwitchRow(consent, "toggleConsentAnalytics", "consent.analytics", -280);
+    panel->toggleConsentAdvertising = house::SwitchRow(consent, "toggleConsentAdvertising", "consent.advertising", -430);
     ui::Text* what = ui::MakeText(consent, "settingsConsentWhat", Tr("consent.p1.body"), ui::TextRole::Body,
                                   ui::Placing::At({0.5f, 0.5f}, {0, -80}, {760, 400}), ui::Hex(0x6B7280));
     what->style.bestFit = true;
