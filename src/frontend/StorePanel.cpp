@@ -3,7 +3,8 @@
 #include "common/Global.h"
 #include "common/StoreUtil.h"
 #include "frontend/MenuRailButton.h"
-#include "frontend/SkinIcons.h"
+#include "frontend/ReviewItems.h"
+#include "tops/SkinIcons.h"
 #include "frontend/UIModal.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Log.h"
@@ -78,13 +79,7 @@ std::vector<int> StorePanel::GorgeousPrices() {
     }
 }
 
-void StorePanel::Awake() { engine::Services::Bind<ChallengerSkinStock>(this); }
-void StorePanel::OnDestroy() {
-    engine::Services::Unbind<ChallengerSkinStock>(this);
-    isOpening = false;
-}
-
-bool StorePanel::SkinLeft() const { return StoreUtil::CheckItemsCanUnlockExists(Store::NameOfFirstTab, ItemType::challenger); }
+void StorePanel::OnDestroy() { isOpening = false; }
 
 void StorePanel::Start() {
     if (popup) popup->SetActive(false);
@@ -170,10 +165,7 @@ void StorePanel::createNewPage() {
         const bool has = owned && owned->count(item.ID) > 0;
         s.itemInfo = has ? std::optional<ItemInfo>(item) : std::nullopt;
         if (s.background) s.background->color = has ? (item.ID == equipped ? look.selected : look.slot) : look.hidden;
-        if (s.icon) {
-            s.icon->texture = has ? SkinIcons::Get(item.ID) : 0;
-            s.icon->gameObject().SetActive(has);
-        }
+        if (s.icon) s.icon->Show(has ? item.ID : "");
         if (s.hidden) s.hidden->SetActive(!has);
     }
     if (textPage) textPage->text = Tr(look.title);
@@ -388,8 +380,9 @@ StorePanel* StorePanel::Build(engine::Transform* canvas, engine::Transform* over
         const glm::vec2 pos((i % 3 - 1) * 295.0f, 280.0f - (i / 3) * 280.0f);
         s.button = ui::MakeButton(items, "Item" + std::to_string(i + 1), "", ui::ButtonStyle::Secondary, pos, {270, 260});
         s.background = s.button->GetComponent<ui::Image>();
-        s.icon = ui::MakeNode(s.button.get(), "Item" + std::to_string(i + 1) + "Icon", ui::Placing::Fill({10, 10, 10, 10}))
-                     ->gameObject().AddComponent<ui::TextureImage>();
+        s.icon = s.button->gameObject().AddComponent<SkinIconImage>();
+        s.icon->image = ui::MakeNode(s.button.get(), "Item" + std::to_string(i + 1) + "Icon", ui::Placing::Fill({10, 10, 10, 10}))
+                            ->gameObject().AddComponent<ui::TextureImage>();
         ui::Text* q = ui::MakeText(s.button.get(), "Item" + std::to_string(i + 1) + "Hidden", Tr("store.unknown"), ui::TextRole::Title,
                                    ui::Placing::Fill(), glm::vec4(1, 1, 1, 0.85f));
         s.hidden = &q->gameObject();
@@ -423,5 +416,6 @@ StorePanel* StorePanel::Build(engine::Transform* canvas, engine::Transform* over
     store->buttonResetUpgrade = ui::MakeButton(panel, "buttonResetUpgrade", Tr("store.resetUpgrades"), ui::ButtonStyle::Danger, {300, 0}, {380, 120});
     store->alertDialog = UIModal::Build(overlay, "resetDialog", Tr("textButtonReset"), Tr("textButtonCancel"));
     dim->gameObject().SetActive(false);
+    ReviewItems::Build(store);
     return store;
 }

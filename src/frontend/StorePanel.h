@@ -2,7 +2,6 @@
 #pragma once
 #include "common/ItemManager.h"
 #include "common/Store.h"
-#include "frontend/MenuFeatures.h"
 #include "platform/core/EventBus.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
@@ -13,9 +12,10 @@
 
 class UIModal;
 class UICoin;
+class SkinIconImage;
 namespace engine::ui { class TextureImage; }
 
-class StorePanel : public engine::Component, public ChallengerSkinStock {
+class StorePanel : public engine::Component {
 public:
     static inline const std::vector<int> kNormalPrices = {1000, 1300, 1300, 1500, 1500, 1800, 1800, 2000, 2000};
     static constexpr int WatchAdsReward = 100;
@@ -23,7 +23,7 @@ public:
     struct Slot {
         engine::Ref<engine::ui::Button> button;
         engine::Ref<engine::ui::Image> background;
-        engine::Ref<engine::ui::TextureImage> icon;
+        engine::Ref<SkinIconImage> icon;         // the skin's rendered model
         engine::Ref<engine::GameObject> hidden;  // the question mark of a skin not owned yet
         std::optional<ItemInfo> itemInfo;         // none while the slot is not owned
     };
@@ -51,11 +51,9 @@ public:
 
     static StorePanel* Build(engine::Transform* canvas, engine::Transform* overlay);
 
-    void Awake() override;
     void Start() override;
     void OnDestroy() override;
     bool WantsUpdate() const override { return false; }
-    bool SkinLeft() const override;
 
     void onShow();
     void onClose();

@@ -12,7 +12,7 @@
 #include "frontend/SpecialBlade.h"
 #include "frontend/TitleBackGroundLoad.h"
 #include "frontend/TopSceneController.h"
-#include "frontend/SkinIcons.h"
+#include "tops/SkinIcons.h"
 #include "frontend/StorePanel.h"
 #include "frontend/UIBrushSelection.h"
 #include "frontend/UIUpgrade.h"

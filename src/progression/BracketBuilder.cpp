@@ -8,6 +8,8 @@
 #include "progression/TournamentMove.h"
 #include "progression/TrophyLoader.h"
 #include "state/Data.h"
+#include "common/Store.h"
+#include "tops/SkinIcons.h"
 #include <algorithm>
 
 namespace ui = engine::ui;
@@ -24,6 +26,16 @@ float SlotX(int i) { return (static_cast<float>(i) - 3.5f) * kSlotGap; }
 // Saturated hues the player never confuses with the own (green-gold) marker.
 const glm::vec4 kCompetitorColours[7] = {ui::Hex(0xFF5A5A), ui::Hex(0xFF9A3C), ui::Hex(0x9B5BFF), ui::Hex(0x2EC4B6),
                                          ui::Hex(0xFF6FB5), ui::Hex(0x4A7BFF), ui::Hex(0xB07A4A)};
+
+// Competitor n shows the model of bot template "Bot n" (the six repeat).
+std::string CompetitorTop(int slot) { return "Bot " + std::to_string((slot - 1) % 6 + 1); }
+
+// The player's marker wears the equipped skin; it is read again whenever the bracket shows, so a skin picked
+// in the store (which hides the bracket) is there when it closes.
+class EquippedTopIcon : public SkinIconImage {
+public:
+    void OnEnable() override { Show(Store::getSelectedItem(Store::NameOfFirstTab)); }
+};
 
 GameObject* Point(engine::Transform* parent, const std::string& name, glm::vec3 p) {
     GameObject* g = GameObject::Create(name, parent);
@@ -45,6 +57,12 @@ GameObject* Marker(engine::Transform* parent, int slot, glm::vec4 colour) {
     ui::Image* hub = ui::MakeImage(body, "hub", player ? ui::Shape::Star : ui::Shape::Circle,
                                    ui::Placing::At({0.5f, 0.5f}, {0, 0}, glm::vec2(player ? 52.0f : 26.0f)), glm::vec4(1.0f));
     hub->raycastTarget = false;
+    // The top's own model over the ring once its icon is rendered; the drawn disc stands in until then.
+    SkinIconImage* icon = player ? ring->gameObject().AddComponent<EquippedTopIcon>() : ring->gameObject().AddComponent<SkinIconImage>();
+    icon->image = ui::MakeNode(ring, "model", ui::Placing::At({0.5f, 0.5f}, {0, 4}, glm::vec2(size * 1.3f)))
+                      ->gameObject().AddComponent<ui::TextureImage>();
+    icon->fallback = &body->gameObject();
+    icon->Show(player ? Store::getSelectedItem(Store::NameOfFirstTab) : CompetitorTop(slot));
     if (player) {
         ui::Text* you = ui::MakeText(ring, "textYou", Tr("bracket.you"), ui::TextRole::Small, ui::Placing::At({0.5f, 0.0f}, {0, -26}, {140, 50}),
                                      glm::vec4(1.0f));
@@ -93,6 +111,10 @@ TournamentUpdater* Build(engine::Transform* parent, glm::vec2 anchor, glm::vec2 
     urt->sizeDelta = {0, 0};
     auto* updater = updaterObj->AddComponent<TournamentUpdater>();
     updater->MoveTime = 1.0f;
+
+    std::vector<std::string> tops{Store::getSelectedItem(Store::NameOfFirstTab)};
+    for (int i = 1; i <= 6; ++i) tops.push_back(CompetitorTop(i));
+    SkinIcons::RenderFirst(tops);
 
     // Ribbons first so every marker draws above every path.
     std::vector<TournamentMove*> moves;

@@ -334,16 +334,26 @@ void RegisterAll() {
     }
 }
 
+namespace {
+// A skin's look, else a bot's (the bracket shows the competitors' models), else the default top's.
+Look DisplayLook(const std::string& topId) {
+    const Tunables& t = Get();
+    for (const char* section : {"player", "bots"}) {
+        auto looks = t.doc.value(section, nlohmann::json::object());
+        if (looks.contains(topId)) return ReadLook(looks[topId]);
+    }
+    return Look{};
+}
+}  // namespace
+
 SkinColours Colours(const std::string& topId) {
-    auto players = Get().doc.value("player", nlohmann::json::object());
-    Look look = players.contains(topId) ? ReadLook(players[topId]) : Look{};
+    const Look look = DisplayLook(topId);
     return {look.body, look.trim, look.cap, look.wing};
 }
 
 GameObject* BuildPreview(const std::string& topId, engine::Transform* parent) {
     const Tunables& t = Get();
-    auto players = t.doc.value("player", nlohmann::json::object());
-    Look look = players.contains(topId) ? ReadLook(players[topId]) : Look{};
+    const Look look = DisplayLook(topId);
     GameObject* top = GameObject::Create("PreviewTop", parent);
     top->tag = "Player";  // the wing builder follows the player's drawing on this top
     BuildModel(top, look);

@@ -24,7 +24,8 @@ struct SkinColours {
 };
 SkinColours Colours(const std::string& topId);
 
-// A display copy of a player top for menus and previews: the model and its wing builder, no physics.
+// A display copy of a player top (or of a bot, by its template name "Bot n") for menus and previews: the model
+// and its wing builder, no physics.
 engine::GameObject* BuildPreview(const std::string& topId, engine::Transform* parent);
 
 }  // namespace TopTemplates

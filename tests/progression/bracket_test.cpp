@@ -1,10 +1,15 @@
-// The bracket: scripted round results, replay of rounds already seen, marker paths and ribbons, trophies.
+// The bracket: scripted round results, replay of rounds already seen, marker paths and ribbons, trophies, the
+// tops the markers wear.
 #include "ResultsFixture.h"
 #include "progression/BracketBuilder.h"
 #include "progression/TournamentCreateRoute.h"
 #include "progression/TournamentUpdater.h"
 #include "progression/TournamentMove.h"
 #include "progression/TrophyLoader.h"
+#include "common/ItemManager.h"
+#include "common/Store.h"
+#include "common/StoreUtil.h"
+#include "tops/SkinIcons.h"
 
 namespace {
 
@@ -143,4 +148,30 @@ TEST_F(BracketTest, TrophyRepeatsEveryThreeLeagues) {
     Frames(1);
     ASSERT_NE(loader->trophy, nullptr);
     EXPECT_EQ(loader->trophy->name, "Trophy_1");
+}
+
+TEST_F(BracketTest, MarkersWearTheEquippedSkinAndTheCompetitorsBotModels) {
+    Facade();
+    auto own = [](const char* id) { ASSERT_TRUE(StoreUtil::AddNewSlot(*ItemManager::GetItemByItemID(id), Store::NameOfFirstTab)); };
+    own("Top3");
+    TournamentUpdater* up = Bracket::Build(Canvas(), {0.5f, 1.0f}, {0, -430});
+    Frames(1);
+    auto shown = [](engine::GameObject* marker) {
+        const SkinIconImage* icon = marker ? marker->GetComponent<SkinIconImage>() : nullptr;
+        return icon ? icon->shownId() : std::string("(none)");
+    };
+    EXPECT_EQ(shown(up->player.get()), "Top3");
+    ASSERT_EQ(up->Competitors.size(), 7u);
+    const char* bots[] = {"Bot 1", "Bot 2", "Bot 3", "Bot 4", "Bot 5", "Bot 6", "Bot 1"};
+    for (size_t i = 0; i < 7; ++i) EXPECT_EQ(shown(up->Competitors[i]), bots[i]) << "competitor " << i + 1;
+    // Without a window there are no icons: the drawn disc stays.
+    EXPECT_TRUE(up->player->transform().Find("body")->gameObject().activeSelf());
+
+    // A skin worn while the bracket was hidden (the store covers it) is on the marker when it shows again.
+    engine::GameObject* sheet = engine::GameObject::Find("TournamentSheet");
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActive(false);
+    own("Top5");
+    sheet->SetActive(true);
+    EXPECT_EQ(shown(up->player.get()), "Top5");
 }

@@ -1,8 +1,9 @@
-// Each icon is the skin's preview model seen from above the front by a camera used only for the texture.
-#include "frontend/SkinIcons.h"
+// Each icon is the top's preview model seen from above the front by a camera used only for the texture.
+#include "tops/SkinIcons.h"
 #include "common/ItemManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Graphics.h"
 #include "tops/TopTemplates.h"
 #include <map>
 
@@ -10,6 +11,11 @@ namespace {
 std::map<std::string, unsigned>& Icons() {
     static std::map<std::string, unsigned> icons;  // textures outlive scenes: the window's context does
     return icons;
+}
+
+std::vector<std::string>& Queue() {
+    static std::vector<std::string> ids;
+    return ids;
 }
 
 unsigned RenderIcon(const std::string& id) {
@@ -29,6 +35,12 @@ unsigned RenderIcon(const std::string& id) {
     engine::GameObject::Destroy(root);
     return tex;
 }
+
+bool RenderOne(const std::string& id) {
+    if (Icons().count(id)) return false;
+    Icons()[id] = RenderIcon(id);  // a failed one (no room for its target) is not tried every frame
+    return true;
+}
 }  // namespace
 
 unsigned SkinIcons::Get(const std::string& id) {
@@ -38,13 +50,35 @@ unsigned SkinIcons::Get(const std::string& id) {
 
 int SkinIcons::RenderedCount() { return static_cast<int>(Icons().size()); }
 
+void SkinIcons::RenderFirst(const std::vector<std::string>& ids) { Queue().insert(Queue().end(), ids.begin(), ids.end()); }
+
 void SkinIcons::Update() {
     if (engine::Renderer::headless() || !engine::Renderer::installed()) return;
+    while (!Queue().empty()) {
+        const std::string id = Queue().front();
+        Queue().erase(Queue().begin());
+        if (RenderOne(id)) return;
+    }
     for (const ItemPage& page : ItemManager::AllFirstTab())
-        for (const ItemInfo& item : page) {
-            if (Icons().count(item.ID)) continue;
-            const unsigned tex = RenderIcon(item.ID);
-            Icons()[item.ID] = tex;  // a failed one (no room for its target) is not tried every frame
-            return;
-        }
+        for (const ItemInfo& item : page)
+            if (RenderOne(item.ID)) return;
+}
+
+void SkinIconImage::Show(const std::string& id) {
+    id_ = id;
+    Apply();
+}
+
+void SkinIconImage::Update() {
+    if (waiting_) Apply();
+}
+
+void SkinIconImage::Apply() {
+    const unsigned tex = id_.empty() ? 0 : SkinIcons::Get(id_);
+    if (image) {
+        image->texture = tex;
+        image->gameObject().SetActive(tex != 0);
+    }
+    if (fallback) fallback->SetActive(tex == 0 && !id_.empty());
+    waiting_ = !id_.empty() && tex == 0 && !engine::Renderer::headless();
 }
