@@ -32,6 +32,7 @@ void UIVIPChallenger::Start() {
         return;
     }
     VipChallenge::TopVipID = VipChallenge::TopVipInfo->ID;
+    if ((menuCanvas_ = GameObject::Find("UICanvas"))) menuCanvas_->SetActive(false);
     reward_visuals::SetSkin(topIcon.get(), VipChallenge::TopVipID);
     // The challenger spins on the menu's table in place of the player's top while the offer is up.
     preview_skin::Show(VipChallenge::TopVipID);
@@ -44,6 +45,7 @@ void UIVIPChallenger::onClickNotNow() {
     Global::PlayButtonClick();
     Data::CanCheckShowVipChallenger = false;
     preview_skin::Show(Store::getSelectedItem(Store::NameOfFirstTab));
+    if (menuCanvas_) menuCanvas_->SetActive(true);
     engine::EventLog::Emit("vip_challenger", {{"step", "declined"}, {"top", VipChallenge::TopVipID}});
     GameObject* root = &gameObject();
     if (engine::Transform* canvas = root->transform().parent()) root = &canvas->gameObject();

@@ -18,6 +18,9 @@ public:
     void onClickNotNow();
 
 private:
+    // The menu's own controls are hidden while the offer is up: the offer is the one thing to answer, and its title
+    // and the challenger on the table take the bracket's place.
+    engine::Ref<engine::GameObject> menuCanvas_;
     bool asking_ = false;
     bool leaving_ = false;
 };
