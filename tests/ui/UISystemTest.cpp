@@ -236,6 +236,9 @@ TEST_F(UISystemTest, DropdownSelectsFromItsOpenList) {
     Tap(dd->OptionRect(2).center());
     EXPECT_FALSE(dd->expanded());
     EXPECT_EQ(picked, (std::vector<int>{2}));
+    UISystem::SetDrawHeadless(true);  // glyphs are gathered by drawing, which a headless run skips
+    Frame();
+    UISystem::SetDrawHeadless(false);
     EXPECT_TRUE(Fonts::HasGlyph(0x7B80));  // 简: collected from the options and baked into the atlas
 
     // A press outside closes the list without choosing, and does not reach the button beneath.

@@ -379,9 +379,16 @@ void UISystem::SetDrawHeadless(bool always) { g_drawHeadless = always; }
 
 void UISystem::Frame() {
     if (!g_active) return;
-    // Headless, nothing is drawn: without a finger down or a press in progress there is nothing a layout
-    // could change, so only the scroll views move on. Whoever asks for UI state lays it out on demand.
-    if (g_headless && !g_drawHeadless && Input::touchCount() == 0 && g_presses.empty()) {
+    // Headless, nothing is drawn: only presses and scroll views move on, and whoever asks for UI state lays it
+    // out on demand. Only a press that begins or ends asks what lies under the finger, so a finger held down
+    // through a battle (the autoplay steers with one) costs no layout.
+    if (g_headless && !g_drawHeadless) {
+        bool hitTests = false;
+        for (int i = 0; i < Input::touchCount() && !hitTests; ++i) {
+            TouchPhase phase = Input::GetTouch(i).phase;
+            hitTests = phase == TouchPhase::Began || phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
+        }
+        if (Input::touchCount() > 0 || !g_presses.empty()) ProcessPointers(hitTests ? BuildNodes() : std::vector<Node>{});
         std::vector<ScrollRect*> views = ScrollRect::Live();
         for (ScrollRect* sr : views) sr->Tick(Time::unscaledDeltaTime);
         return;
