@@ -21,7 +21,8 @@ STROKE = "stroke 0.05,0.25 0.2,0.32 0.35,0.34 0.5,0.3 0.65,0.22 0.8,0.18 0.95,0.
 
 def battle_script(league=0, sub=0, extra=""):
     return "\n".join([
-        f"set CurrentLevel {league}", f"set CurrentSubLevel {sub}", extra,
+        # The endless mode's release card would cover START in the leagues that open it.
+        f"set CurrentLevel {league}", f"set CurrentSubLevel {sub}", "set IsPopupEndlessModeReleasedShown true", extra,
         "until-scene TopScene 10", STROKE, "until-ui defaultStartButton 5", "tap defaultStartButton",
         "until-event battle_start 10", "until-event battle_end 600", "quit", ""])
 
