@@ -216,5 +216,32 @@ TEST_F(PhysicsTest, RestingBodyNeverFallsAsleep) {
     EXPECT_GT(rb->transform().position().x, at.x);
 }
 
+TEST_F(PhysicsTest, ASettlingBodySleepsOnceAtRestAndWakesWhenHit) {
+    Floor();
+    auto box = [](glm::vec3 pos) {
+        GameObject* g = GameObject::Create("Chip");
+        g->transform().setPosition(pos);
+        g->AddComponent<BoxCollider>(glm::vec3(0.0f), glm::vec3(0.2f));
+        return g->AddComponent<Rigidbody>();
+    };
+    Rigidbody* chip = box({0, 1.0f, 0});
+    chip->setSleepWhenSettled(true);
+    Rigidbody* plain = box({3, 1.0f, 0});
+    Step(10);
+    EXPECT_FALSE(chip->IsSleeping()) << "still falling";
+    Step(100);
+    EXPECT_TRUE(chip->IsSleeping());
+    EXPECT_FALSE(plain->IsSleeping()) << "only bodies that ask for it settle";
+    EXPECT_NEAR(chip->transform().position().y, 0.1f, 0.02f) << "asleep where it came to rest";
+
+    // A ball rolled into the sleeping chip wakes it and pushes it along.
+    Rigidbody* ball = Ball({-2, 0.3f, 0}, 0.3f, 5.0f);
+    ball->AddForce({6, 0, 0}, ForceMode::VelocityChange);
+    Step(40);
+    EXPECT_GT(chip->transform().position().x, 0.2f);
+    Step(200);
+    EXPECT_TRUE(chip->IsSleeping()) << "and it settles again";
+}
+
 }  // namespace
 }  // namespace qvtest

@@ -103,6 +103,7 @@ public:
     static void Prepare();
     static void Step(float dt);
     static void WriteBack();
+    static void SettleBodies(float dt);  // puts bodies that asked for it to sleep once they are still
     static void Rebuild(Rigidbody* rb);
     static void ApplyBodySettings(Rigidbody* rb);
     static btTransform BodyWorldFromTransform(const Rigidbody* rb, const glm::vec3& pos, const glm::quat& rot);

@@ -486,6 +486,22 @@ void PhysicsImpl::Step(float dt) {
     // Half a substep of slack makes Bullet's accumulator always come out at exactly n substeps.
     s->world->stepSimulation(dt + 0.5f * h, n, h);
     WriteBack();
+    SettleBodies(dt);
+}
+
+void PhysicsImpl::SettleBodies(float dt) {
+    constexpr float kStillSpeed = 0.1f, kStillSpin = 1.0f, kStillTime = 0.25f;
+    for (Rigidbody* rb : S()->bodies) {
+        if (!rb->sleepWhenSettled_ || !rb->inWorld_ || rb->isKinematic_ || rb->sleeping_) continue;
+        const btRigidBody* b = rb->body_.get();
+        const bool still = b->getLinearVelocity().length2() < kStillSpeed * kStillSpeed &&
+                           b->getAngularVelocity().length2() < kStillSpin * kStillSpin;
+        rb->stillTime_ = still ? rb->stillTime_ + dt : 0.0f;
+        if (rb->stillTime_ >= kStillTime) {
+            rb->stillTime_ = 0.0f;
+            rb->Sleep();
+        }
+    }
 }
 
 // ---- filtering ----
@@ -530,6 +546,10 @@ bool PhysicsImpl::ObjectsMayMeet(const btCollisionObject* oa, const btCollisionO
         bool dynA = ra && !ra->isKinematic_, dynB = rb && !rb->isKinematic_;
         if (!dynA && !dynB) return false;
     }
+    // A body of one solid answers as that solid, so a burst of debris chips on a layer that ignores itself
+    // never fills the pair cache. Bodies of several solids are sorted out child by child.
+    if (!ca && ra && ra->solids_.size() == 1) ca = ra->solids_[0];
+    if (!cb && rb && rb->solids_.size() == 1) cb = rb->solids_[0];
     if (ca && cb) return PairAllowed(ca, cb);
     return true;
 }

@@ -102,6 +102,10 @@ public:
     void Sleep();
     void WakeUp();
     bool IsSleeping() const { return sleeping_; }
+    // Opt-in for bodies that only have to come to rest (debris): once nearly still for a quarter of a second
+    // the body falls asleep, costing nothing until something hits it.
+    void setSleepWhenSettled(bool settle) { sleepWhenSettled_ = settle; }
+    bool sleepWhenSettled() const { return sleepWhenSettled_; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -122,6 +126,8 @@ private:
     bool isKinematic_ = false;
     bool detectCollisions_ = true;
     bool sleeping_ = false;
+    bool sleepWhenSettled_ = false;
+    float stillTime_ = 0.0f;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
 
     std::unique_ptr<btRigidBody> body_;
