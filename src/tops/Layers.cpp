@@ -2,4 +2,9 @@
 #include "tops/Layers.h"
 #include "platform/physics/Physics.h"
 
-void Layers::Configure() { engine::Physics::IgnoreLayerCollision(Wing, TableVolume, true); }
+void Layers::Configure() {
+    engine::Physics::IgnoreLayerCollision(Wing, TableVolume, true);
+    engine::Physics::IgnoreLayerCollision(Debris, Debris, true);
+    engine::Physics::IgnoreLayerCollision(Debris, Wing, true);
+    engine::Physics::IgnoreLayerCollision(Debris, TableVolume, true);
+}

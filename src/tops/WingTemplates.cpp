@@ -120,6 +120,7 @@ GameObject* MakeDebris(engine::Transform* parent, int variant) {
     for (int i = 0; i < chips; ++i) {
         float ang = 6.2831853f * static_cast<float>(i) / static_cast<float>(chips) + 0.7f * static_cast<float>(variant);
         GameObject* chip = GameObject::Create("Chip", &root->transform());
+        chip->layer = Layers::Debris;
         chip->transform().setLocalPosition(glm::vec3(std::cos(ang), 0.4f, std::sin(ang)) * look.debrisChipSize);
         chip->transform().setLocalEulerAngles({35.0f * static_cast<float>(i), 20.0f * static_cast<float>(variant), 0.0f});
         chip->transform().setLocalScale(glm::vec3(look.debrisChipSize));
@@ -127,6 +128,7 @@ GameObject* MakeDebris(engine::Transform* parent, int variant) {
         chip->AddComponent<engine::BoxCollider>(glm::vec3(0.0f), glm::vec3(0.7f));
         auto* rb = chip->AddComponent<engine::Rigidbody>();
         rb->setMass(look.debrisChipMass);
+        rb->setSleepWhenSettled(true);  // a chip at rest on the table costs nothing until a top knocks it
     }
     return root;
 }

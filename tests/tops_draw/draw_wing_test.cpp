@@ -9,6 +9,8 @@
 #include "tops/WingLayout.h"
 #include "tops/Layers.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -220,6 +222,7 @@ TEST_F(WingBreakTest, ABreakTakesThePieceAndEverythingOutwardWithAtMostTwelveBur
         float length;
         int pieces, index, debris;
     };
+    Layers::Configure();  // as the game does at start-up
     for (Case c : {Case{0.44f, 10, 7, 3}, Case{0.44f, 10, 0, 10}, Case{0.94f, 20, 2, 12}}) {
         Build(c.length);
         ASSERT_EQ(static_cast<int>(wc->WingRightPointInfos.size()), c.pieces);
@@ -228,6 +231,15 @@ TEST_F(WingBreakTest, ABreakTakesThePieceAndEverythingOutwardWithAtMostTwelveBur
         EXPECT_EQ(Wings(top)->wingRight->transform().childCount(), c.index);
         EXPECT_EQ(static_cast<int>(wc->WingRightPointInfos.size()), c.index);
         EXPECT_EQ(LiveNamed("BrokenPoint"), c.debris) << "break at " << c.index;
+        // A burst is dozens of chips: they must not meet each other or the wings, and they rest once landed.
+        EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(Layers::Debris, Layers::Debris));
+        EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(Layers::Debris, Layers::Wing));
+        EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(Layers::Debris, Layers::Table));
+        for (GameObject* o : engine::World::Objects())
+            if (o->name == "Chip" && !o->destroyed()) {
+                EXPECT_EQ(o->layer, Layers::Debris);
+                EXPECT_TRUE(o->GetComponent<engine::Rigidbody>()->sleepWhenSettled());
+            }
         Frames(200);  // debris lives three seconds
         EXPECT_EQ(LiveNamed("BrokenPoint"), 0);
         GameObject::Destroy(top);
