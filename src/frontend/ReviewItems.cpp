@@ -4,6 +4,7 @@
 #include "frontend/StorePanel.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "tops/DrawWing.h"
 #include "tops/RotateObject.h"
 #include "tops/TopTemplates.h"
 
@@ -66,6 +67,8 @@ void ReviewItems::Show(const std::string& id) {
     holder->transform().setPosition(kSpot);
     engine::GameObject* top = TopTemplates::BuildPreview(id, &holder->transform());
     top->tag = "Untagged";  // the menu's effects and wings look for the preview top by its tag
+    // The skin alone, as on its icon: the drawing belongs to the preview top on the table.
+    if (auto* wing = top->GetComponent<DrawWing>()) engine::GameObject::Destroy(wing);
     // Slow enough to read the body's outline, cap and spikes.
     if (auto* spin = top->GetComponent<RotateObject>()) spin->rotateSpeed = 70.0f;
     WhirligigClone = holder;
