@@ -101,6 +101,8 @@ float InGameController::TableRadius() const {
     return volume ? volume->radius() * stage_->transform().lossyScale().x : 0.0f;
 }
 
+glm::vec3 InGameController::TableCentre() const { return stage_ ? stage_->transform().position() : glm::vec3(0.0f); }
+
 void InGameController::Awake() {
     if (!Services::Find<ThirdPartySDK>()) {
         // Opened without the start-up scene: nothing here may run before the services exist.

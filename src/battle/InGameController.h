@@ -61,6 +61,7 @@ public:
     const LeagueData::SubLevelData* SubLevel() const override { return subLevelData_; }
     bool IsFinalBattle() const override;
     float TableRadius() const override;
+    glm::vec3 TableCentre() const override;
 
     // BattleFlow: what the camera and the battle display ask.
     MapController* Stage() const override { return stage_.get(); }

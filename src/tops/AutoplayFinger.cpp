@@ -11,9 +11,11 @@
 #include "tops/PlayerMovement.h"
 #include <algorithm>
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 
 namespace {
-constexpr float kFallenHeight = -1.0f;
+// Below the table's surface a top is falling, whatever the fall line says.
+constexpr float kTableSurface = 0.0f;
 // Where the thumb may be, in shares of the screen: above the bottom panel and gauge, below the top bar.
 constexpr float kLeft = 0.12f, kRight = 0.88f, kBottom = 0.25f, kTop = 0.8f;
 // A flick's last position is held for a couple of frames so the physics step sees it before the lift.
@@ -40,16 +42,21 @@ bool AutoplayFinger::Live() const {
 
 autoplay::TableView AutoplayFinger::Look() const {
     autoplay::TableView v;
-    v.self = Flat(body_->position());
+    const BattleHost* host = BattleHost::Current();
+    // Seen from the table's centre, where the rim is the same distance every way.
+    const glm::vec3 centre = host ? host->TableCentre() : glm::vec3(0.0f);
+    v.self = Flat(body_->position() - centre);
     v.selfVelocity = Flat(body_->velocity());
-    if (const BattleHost* host = BattleHost::Current()) v.tableRadius = host->TableRadius();
+    if (host) v.tableRadius = host->TableRadius();
     // On the bonus stage the rocks and chests ("Brick") are what the player goes for.
     for (const char* tag : {"Bot", "Brick"})
         for (engine::GameObject* bot : engine::GameObject::FindGameObjectsWithTag(tag)) {
-            // Any bot still above the fall line is worth going for, even one thrown clear of the table's volume:
-            // it does not chase while out there, so only the player can end such a battle.
-            if (bot->transform().position().y < kFallenHeight) continue;
-            v.bots.push_back(Flat(bot->transform().position()));
+            // Only a bot on the table is worth going for: one that is falling or already past the edge is
+            // beaten, and a player chasing it would follow it off (nothing holds a top past the edge).
+            const glm::vec3 at = bot->transform().position() - centre;
+            if (at.y < kTableSurface) continue;
+            if (v.tableRadius > 0.0f && glm::length(Flat(at)) > v.tableRadius) continue;
+            v.bots.push_back(Flat(at));
             const auto* rb = bot->GetComponent<engine::Rigidbody>();
             v.botVelocities.push_back(rb ? Flat(rb->velocity()) : glm::vec2(0.0f));
         }

@@ -1,6 +1,7 @@
 // What the tops read of the battle they fight in; the battle controller implements it and binds it as a scene service.
 #pragma once
 #include "state/LeagueData.h"
+#include <glm/vec3.hpp>
 #include <vector>
 
 class BotMovement;
@@ -26,9 +27,10 @@ public:
     virtual const LeagueData::SubLevelData* SubLevel() const = 0;
     // The row is the league's last battle: its bot fights with its template's own values.
     virtual bool IsFinalBattle() const = 0;
-    // The table's radius from its centre at the origin; 0 when there is no table (the autoplay then
-    // has no rim to keep away from).
+    // The table's radius from its centre; 0 when there is no table (the autoplay then has no rim to keep
+    // away from). The centre is the origin but where the bonus stage moves the arena.
     virtual float TableRadius() const { return 0.0f; }
+    virtual glm::vec3 TableCentre() const { return glm::vec3(0.0f); }
 
     // The custom enemy entry for this bot, when the row lists bots one by one.
     const EnemyStatus::EnemyStatusDetail* CustomEnemyFor(const BotMovement* bot) const;

@@ -48,6 +48,8 @@ struct FakeHost : BattleHost {
     std::vector<engine::GameObject*> EnemyTargetPositions() const override { return zones; }
     const LeagueData::SubLevelData* SubLevel() const override { return hasRow ? &row : nullptr; }
     bool IsFinalBattle() const override { return finalBattle; }
+    float tableRadius = 0.0f;
+    float TableRadius() const override { return tableRadius; }
 };
 
 struct TopParts {

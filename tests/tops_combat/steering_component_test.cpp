@@ -116,4 +116,38 @@ TEST_P(AutoplayTest, FingerDragsTheTopAtTheNearestBotBeforeAnyContactAndStopsWit
     EXPECT_NEAR(glm::length(player.body->velocity()), 0.0f, 1e-3f);
 }
 
+// A bot past the table's edge or already below its surface is beaten: a player going for it would follow
+// it off the table (endless runs ended so); the finger goes only for a bot on the table.
+TEST_P(AutoplayTest, FingerLeavesABotThatIsPastTheEdgeOrFalling) {
+    struct Case {
+        glm::vec3 bot;
+        bool goesForIt;
+    };
+    const Case cases[] = {
+        {{0, 0, 3}, true},      // on the table
+        {{0, 0, 5.6f}, false},  // past the edge of a table of radius 5
+        {{0, -0.5f, 3}, false}, // below the surface: falling
+    };
+    host.tableRadius = 5.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bot.y) + ", " + std::to_string(c.bot.z));
+        TopParts me = MakeTop("Player", {0, 0, 0});
+        TopParts them = MakeTop("Bot", c.bot);
+        them.spinner->insideTable = false;  // it does not chase
+        auto* finger = me.root->AddComponent<AutoplayFinger>();
+        finger->profile = autoplay::FindProfile(GetParam());
+        finger->feltGain = me.player->speed = 8.0f;
+        bool pressed = false;
+        for (int frames = 0; frames < 90; ++frames) {
+            Frames(1);
+            pressed = pressed || me.player->pressed;
+        }
+        EXPECT_EQ(pressed, c.goesForIt);
+        engine::GameObject::Destroy(me.root);
+        engine::GameObject::Destroy(them.root);
+        host.bots.clear();
+        Frames(2);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, AutoplayTest, ::testing::Values("novice", "skilled"));
