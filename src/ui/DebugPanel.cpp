@@ -131,13 +131,17 @@ void TemplateAdverts() {
 void MediationDebuggerWindow() {
     bool& open = engine::Ads::MediationDebuggerOpen();
     if (!open) return;
-    ImGui::SetNextWindowSize(ImVec2(static_cast<float>(engine::Screen::windowWidth) * 0.8f, 0), ImGuiCond_FirstUseEver);
+    const float w = static_cast<float>(engine::Screen::windowWidth);
+    ImGui::SetNextWindowPos(ImVec2(w * 0.04f, static_cast<float>(engine::Screen::windowHeight) * 0.3f), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(w * 0.92f, 0), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Mediation debugger", &open)) {
         ImGui::SetWindowFontScale(22.0f / engine::ui::Fonts::kBakedSize);
-        ImGui::Text("SDK %s, key %s, personalised adverts %s, fill %s", engine::Ads::IsInitialized() ? "up" : "not started",
-                    engine::Ads::SdkKeySet() ? "set" : "not set (a deployment's services.json sets it)",
-                    engine::Ads::HasUserConsent() ? "yes" : "no",
-                    engine::Ads::Fill() == engine::AdFillMode::Fill ? "fill" : engine::Ads::Fill() == engine::AdFillMode::NoFill ? "nofill" : "fail");
+        ImGui::Text("SDK: %s", engine::Ads::IsInitialized() ? "up" : "not started");
+        ImGui::Text("SDK key: %s", engine::Ads::SdkKeySet() ? "set" : "not set (services.json: ad_sdk_key)");
+        ImGui::Text("Personalised adverts: %s", engine::Ads::HasUserConsent() ? "yes" : "no (consent withdrawn)");
+        ImGui::Text("Fill: %s", engine::Ads::Fill() == engine::AdFillMode::Fill     ? "fill"
+                                : engine::Ads::Fill() == engine::AdFillMode::NoFill ? "nofill"
+                                                                                     : "fail");
         if (ImGui::BeginTable("units", 3, ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg)) {
             ImGui::TableSetupColumn("unit");
             ImGui::TableSetupColumn("format");
@@ -148,9 +152,11 @@ void MediationDebuggerWindow() {
                 ImGui::TableNextColumn();
                 ImGui::TextUnformatted(u.name.c_str());
                 ImGui::TableNextColumn();
-                ImGui::TextUnformatted(u.format == engine::AdFormat::Rewarded ? "rewarded" : "interstitial / banner");
+                ImGui::TextUnformatted(u.format == engine::AdFormat::Rewarded ? "rewarded"
+                                       : u.format == engine::AdFormat::Banner ? "banner"
+                                                                              : "interstitial");
                 ImGui::TableNextColumn();
-                ImGui::TextUnformatted(u.ready ? "ready" : u.loading ? "loading" : "empty");
+                ImGui::TextUnformatted(u.format == engine::AdFormat::Banner ? "created" : u.ready ? "ready" : u.loading ? "loading" : "empty");
             }
             ImGui::EndTable();
         }

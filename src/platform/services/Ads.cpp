@@ -200,7 +200,7 @@ void Ads::Show(const std::string& unit) {
 
 Ads::UnitEvents& Ads::Events(const std::string& unit) { return S().events[unit]; }
 
-void Ads::CreateBanner(const std::string& unit) { S().units[unit].format = AdFormat::Interstitial; }
+void Ads::CreateBanner(const std::string& unit) { S().units[unit].format = AdFormat::Banner; }
 void Ads::ShowBanner(const std::string&) { S().bannerShowing = true; }
 void Ads::HideBanner(const std::string&) { S().bannerShowing = false; }
 bool Ads::IsBannerShowing() { return S().bannerShowing; }

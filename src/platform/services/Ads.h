@@ -9,7 +9,7 @@ namespace engine {
 
 // What a load or show does: fill (loads and plays), nofill (loads fail), fail (loads, then fails to display).
 enum class AdFillMode { Fill, NoFill, Fail };
-enum class AdFormat { Interstitial, Rewarded };
+enum class AdFormat { Interstitial, Rewarded, Banner };
 
 class Ads {
 public:
