@@ -128,6 +128,11 @@ UICanvasInGame* UICanvasInGame::Create(engine::Transform* parent) {
     levelText->style.outlineWidth = ui::style::kNumberOutline;
     auto* level = levelText->gameObject().AddComponent<UILevel>();
     level->TextLevel = levelText;
+    // Stands in for the league label in a VIP challenger battle (the label swaps itself for it).
+    ui::Text* vipLabel = ui::MakeText(root, "UITextLevelChallenger", Tr("vip.title"), ui::TextRole::Title,
+                                      ui::Placing::At({0.5f, 1.0f}, {0, -150}, {900, 130}), ui::style::kCoin);
+    vipLabel->style.outlineWidth = ui::style::kNumberOutline;
+    vipLabel->gameObject().SetActive(false);
 
     ui::RectTransform* clockRt = ui::MakeNode(&root->transform(), "UITextTime", ui::Placing::At({0.5f, 1.0f}, {0, -290}, {420, 130}));
     ui::Text* clock = ui::MakeText(&clockRt->gameObject(), "TextTimeLabel", ClockText(20.0f), ui::TextRole::Number,
