@@ -1,5 +1,6 @@
 // Result host, and the plain result panels that stand in until the full result screens exist.
 #include "battle/UIResult.h"
+#include "battle/UISpecialButton.h"
 #include "state/Localization.h"
 #include "common/GameObjectManager.h"
 #include "common/Global.h"
@@ -91,6 +92,7 @@ void UIResult::HideDrawLine() {
 
 engine::GameObject* UIResult::Open(const std::string& path) {
     HideDrawLine();
+    if (auto* special = engine::Services::Find<UISpecialButton>()) special->Hide();
     engine::GameObject* screen = engine::Instantiate(path, &transform());
     if (screen) engine::EventLog::Emit("result_shown", {{"screen", screen->name}});
     return screen;

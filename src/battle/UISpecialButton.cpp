@@ -57,6 +57,10 @@ void UISpecialButton::Show() {
     if (special_attack::Enabled(Data::IsChallengeStage)) Popup->SetActive(true);
 }
 
+void UISpecialButton::Hide() {
+    if (Popup) Popup->SetActive(false);
+}
+
 bool UISpecialButton::Ready() const { return !SpecialTime && special_attack::Fill() >= kFull; }
 
 void UISpecialButton::Update() {

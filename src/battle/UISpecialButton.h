@@ -36,6 +36,8 @@ public:
 
     // Shows the control once the fight begins (when the feature is on for this battle).
     void Show();
+    // The result screens cover the finished battle: the gauge, of no use any more, leaves with it.
+    void Hide();
     // The button: the burst, when the bar is full and the battle is not decided.
     void playSpecialTime();
     // Adds to the bar; force also ends a running burst's block (a rematch starts with a full bar).

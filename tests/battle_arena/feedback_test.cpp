@@ -11,6 +11,8 @@
 #include "battle/UICanvasInGame.h"
 #include "battle/UILevel.h"
 #include "battle/UIResult.h"
+#include "battle/UISpecialButton.h"
+#include "platform/ui/Factory.h"
 #include "common/GameObjectManager.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
@@ -318,18 +320,23 @@ protected:
     UIResult* host = nullptr;
 };
 
-TEST_F(ResultHost, EachResultHidesTheDrawingPanelAndOpensItsScreenUnderTheHost) {
+TEST_F(ResultHost, EachResultHidesTheDrawingPanelAndTheSpecialGaugeAndOpensItsScreenUnderTheHost) {
+    UISpecialButton* gauge = UISpecialButton::Create(&engine::ui::MakeCanvas("UICanvas", 0)->transform());
+    Frames(1);
     using Show = std::function<engine::GameObject*(UIResult&)>;
     const std::pair<Show, const char*> cases[] = {
         {[](UIResult& h) { return h.ShowWin(); }, "UIWin"}, {[](UIResult& h) { return h.ShowChampion(); }, "UIChampion"},
         {[](UIResult& h) { return h.ShowPerfect(); }, "UIPerfect"}, {[](UIResult& h) { return h.ShowLose(); }, "UILose"}};
     for (const auto& [show, name] : cases) {
         draw->SetActive(true);
+        gauge->Show();
+        ASSERT_TRUE(gauge->Popup->activeSelf());
         engine::GameObject* screen = show(*host);
         ASSERT_NE(screen, nullptr) << name;
         EXPECT_EQ(screen->name, name);
         EXPECT_EQ(screen->transform().parent(), &host->transform());
         EXPECT_FALSE(draw->activeSelf());
+        EXPECT_FALSE(gauge->Popup->activeSelf()) << name;
         EXPECT_NE(Next(screen), nullptr) << name;
     }
     EXPECT_EQ(GameObjectManager::UIResult(), &host->gameObject());
