@@ -7,6 +7,8 @@
 #include "platform/render/Camera.h"
 #include "platform/services/Http.h"
 #include "platform/ui/Factory.h"
+#include "platform/core/Time.h"
+#include "services/ServiceSettings.h"
 #include "services/ThirdPartyManager.h"
 #include "state/Localization.h"
 #include "ui/LoadingView.h"
@@ -17,7 +19,14 @@ void Loading::Start() { StartRoutine(LoadWhenReady()); }
 
 engine::Routine Loading::LoadWhenReady() {
     co_await engine::Until([] { return ThirdPartyManager::Instance() != nullptr; });
-    if (!engine::Http::Offline()) co_await engine::Until([] { return ThirdPartyManager::Instance() && ThirdPartyManager::Instance()->IsFetchFirebase(); });
+    // As the game's loading scene does: a fetch that never ends (a failed dependency check starts none) does not
+    // hold the screen for ever; after the start time-out it goes on with the values at hand.
+    const double startedAt = engine::Time::realtimeSinceStartup;
+    if (!engine::Http::Offline())
+        co_await engine::Until([startedAt] {
+            ThirdPartyManager* m = ThirdPartyManager::Instance();
+            return (m && m->IsFetchFirebase()) || engine::Time::realtimeSinceStartup - startedAt >= ServiceSettings::startTimeoutSeconds;
+        });
     // The template screen's answer comes first: a screen still asking holds the next scene.
     co_await engine::Until([this] {
         auto* screen = engine::GameObject::FindObjectOfType<HyperCasualTemplate::GDPR_UI>();
