@@ -509,9 +509,7 @@ void InGameController::Decide(BattlePhase outcome) {
 
 void InGameController::RecordResult(bool win) {
     if (Data::IsChallengeStage) {
-        const ChallengeScore::ChallengeStageScore* entry = nullptr;
-        for (auto& s : Data::ChallengeScore().stageScores)
-            if (s.stageNo == Data::CurrentChallengeLevel) entry = &s;
+        const ChallengeScore::ChallengeStageScore* entry = Data::ChallengeScore().Find(Data::CurrentChallengeLevel);
         // A stage cleared before counts this clear now; a first clear is saved with its payment.
         if (!win || (entry && entry->isGetInitialReward)) SaveChallengeResult(win);
         if (auto* sdk = Services::Find<ThirdPartySDK>())
@@ -535,8 +533,8 @@ void InGameController::PayCoins(bool win) {
     bool taken = false;
     const ChallengeStageLevelData::InitialReward* reward = nullptr;
     if (kind == coin_rules::BattleKind::Challenge) {
-        for (auto& s : Data::ChallengeScore().stageScores)
-            if (s.stageNo == Data::CurrentChallengeLevel && s.isGetInitialReward) taken = true;
+        const ChallengeScore::ChallengeStageScore* entry = Data::ChallengeScore().Find(Data::CurrentChallengeLevel);
+        taken = entry && entry->isGetInitialReward;
         const ChallengeStageLevelData* table = levelTable ? levelTable->ChallengeLevel() : nullptr;
         if (const auto* level = table ? table->GetChallengeLevel(Data::CurrentChallengeLevel - 1) : nullptr)
             reward = &level->initialReward;
@@ -719,20 +717,16 @@ void InGameController::SaveStageResult() {
 
 void InGameController::SaveChallengeResult(bool win) {
     ::ChallengeScore& score = Data::ChallengeScore();
-    ChallengeScore::ChallengeStageScore* entry = nullptr;
-    for (auto& s : score.stageScores)
-        if (s.stageNo == Data::CurrentChallengeLevel) entry = &s;
-    if (!entry) {
-        score.stageScores.push_back(ChallengeScore::ChallengeStageScore(Data::CurrentChallengeLevel, 0, -1.0f));
-        entry = &score.stageScores.back();
-    }
-    entry->playCount += 1;
-    if (win) {
-        entry->bestTime = entry->bestTime == -1.0f ? playTime_ : std::min(entry->bestTime, playTime_);
-        entry->isGetInitialReward = true;
-    }
-    entry->isShowAds = false;
+    const ChallengeScore::ChallengeStageScore* before = score.Find(Data::CurrentChallengeLevel);
+    const float previousBest = before ? before->bestTime : -1.0f;
+    const bool firstClear = win && !(before && before->isGetInitialReward);
+    score.RecordTry(Data::CurrentChallengeLevel, win, playTime_);
     Data::ChallengeScore(score);
+    // Where a finished challenge try is on record (the daily missions count it in RecordResult).
+    const ChallengeScore::ChallengeStageScore* entry = score.Find(Data::CurrentChallengeLevel);
+    engine::EventLog::Emit("challenge_result", {{"stage", Data::CurrentChallengeLevel}, {"win", win}, {"playTime", playTime_},
+                                                {"previousBest", previousBest}, {"bestTime", entry ? entry->bestTime : -1.0f},
+                                                {"playCount", entry ? entry->playCount : 0}, {"firstClear", firstClear}});
 }
 
 void InGameController::TimeUp() { Decide(BattlePhase::TimeOver); }

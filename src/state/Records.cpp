@@ -1,5 +1,6 @@
 // Member lists of the records and their text form; missing members keep the constructor's values.
 #include "state/Records.h"
+#include <algorithm>
 #include "state/DateTimeText.h"
 #include "platform/core/DateTime.h"
 #include "state/JsonFields.h"
@@ -71,3 +72,26 @@ QV_RECORD_INSTANCES(SpecialBladeEvent)
 QV_RECORD_INSTANCES(HyperCasualTemplate::PlayData)
 
 }  // namespace RecordJson
+
+const ChallengeScore::ChallengeStageScore* ChallengeScore::Find(int stageNo) const {
+    for (const auto& s : stageScores)
+        if (s.stageNo == stageNo) return &s;
+    return nullptr;
+}
+
+ChallengeScore::ChallengeStageScore& ChallengeScore::FindOrAdd(int stageNo) {
+    for (auto& s : stageScores)
+        if (s.stageNo == stageNo) return s;
+    stageScores.emplace_back(stageNo, 0, -1.0f);
+    return stageScores.back();
+}
+
+void ChallengeScore::RecordTry(int stageNo, bool win, float playTime) {
+    ChallengeStageScore& entry = FindOrAdd(stageNo);
+    entry.playCount += 1;
+    if (win) {
+        entry.bestTime = entry.bestTime == -1.0f ? playTime : std::min(entry.bestTime, playTime);
+        entry.isGetInitialReward = true;
+    }
+    entry.isShowAds = false;
+}

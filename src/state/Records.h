@@ -27,6 +27,13 @@ struct ChallengeScore {
     };
     std::string lastLevelTableId;
     std::vector<ChallengeStageScore> stageScores;
+
+    // The stage's score; null when it was never played or bought.
+    const ChallengeStageScore* Find(int stageNo) const;
+    ChallengeStageScore& FindOrAdd(int stageNo);  // a new one is (stageNo, 0 plays, no best time)
+    // One finished try: counted; a win keeps the shorter time and takes the first-clear reward; the
+    // advert's one try is used up either way.
+    void RecordTry(int stageNo, bool win, float playTime);
 };
 
 struct DailyMissionScore {
