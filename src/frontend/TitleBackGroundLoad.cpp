@@ -46,8 +46,21 @@ glm::vec3 TitleBackGroundLoad::PreviewSpot(const MapController& map) {
     return kSpots[1];
 }
 
+void TitleBackGroundLoad::PlaceTop(engine::Transform* topRoot) {
+    if (!topRoot) return;
+    top_ = topRoot;
+    if (!previewMap) {
+        topRoot->SetParent(&transform(), false);
+        topRoot->setLocalPosition(glm::vec3(0, 0.45f, 0));
+        return;
+    }
+    topRoot->SetParent(&previewMap->transform(), false);
+    topRoot->setLocalPosition(PreviewSpot(*previewMap) + glm::vec3(0, 0.45f, 0));
+}
+
 void TitleBackGroundLoad::SwitchStage() {
     std::string arenaName = ArenaForVisit(levelTable);
+    if (top_) top_->SetParent(&transform(), false);  // it outlives the arena it stands on
     if (previewMap) engine::GameObject::Destroy(&previewMap->gameObject());
     previewMap = MapController::LoadMap(arenaName, Data::CurrentLevel());
     stage = previewMap;
@@ -59,4 +72,5 @@ void TitleBackGroundLoad::SwitchStage() {
     glm::vec3 c = previewMap->CameraPositionCorrection();
     distance = glm::length(glm::vec3(0.0f, c.y, c.z)) * (c.y < 0.0f ? -1.0f : 1.0f);
     previewMap->transform().setLocalScale(glm::vec3(ScaleFor(c)));
+    if (top_) PlaceTop(top_.get());
 }

@@ -17,7 +17,10 @@ public:
     MapController* Stage() const { return stage; }
     void Start() override;
     bool WantsUpdate() const override { return false; }
+    // Builds the arena of the coming battle (again); a preview top placed with PlaceTop moves onto the new one.
     void SwitchStage();
+    // Puts the preview top's root on the arena's clear spot.
+    void PlaceTop(engine::Transform* topRoot);
     // The preview's uniform scale for an arena's camera correction.
     static float ScaleFor(const glm::vec3& cameraPositionCorrection);
     // The arena this visit previews and the coming battle uses: the league position's, or past the
@@ -26,4 +29,7 @@ public:
     // Where on the arena (its local space) the preview top spins, clear of pillars and pushers.
     static glm::vec3 PreviewSpot(const MapController& map);
     static constexpr float kPreviewClearance = 2.3f;
+
+private:
+    engine::Ref<engine::Transform> top_;
 };

@@ -3,9 +3,11 @@
 #include "state/Localization.h"
 #include "battle/ArenaTemplates.h"
 #include "battle/MapController.h"
+#include "battle/MenuScene.h"
 #include "battle/SkyboxController.h"
 #include "common/ResourcesLoader.h"
 #include "common/Store.h"
+#include "frontend/ChallengeStageMenu.h"
 #include "frontend/DailyMission.h"
 #include "frontend/GameStartButton.h"
 #include "frontend/PopupController.h"
@@ -26,6 +28,7 @@
 #include "progression/UICoin.h"
 #include "platform/core/Services.h"
 #include "services/ThirdPartySDK.h"
+#include "state/Data.h"
 #include "state/LevelTable.h"
 #include "tops/DrawLine.h"
 #include "tops/DrawLinePanel.h"
@@ -42,6 +45,29 @@ LevelTable& SceneLevelTable() {
     return table;
 }
 
+// Entering or leaving challenge mode changes the menu: the start button, the side buttons, the bracket and the arena.
+void WireChallengeMode(ChallengeStageController* challenge, GameStartButton* starter, SpecialBlade* blade, ButtonEndlessMode* endless,
+                       TitleBackGroundLoad* background) {
+    if (!challenge) return;
+    challenge->endlessEntry = endless;
+    if (blade) {
+        blade->challengeStageButton = challenge->menuButton.defaultButton;
+        if (endless) blade->endlessModeButton = endless->btEndlessMode;
+    }
+    engine::Ref<GameStartButton> s(starter);
+    engine::Ref<SpecialBlade> b(blade);
+    engine::Ref<ButtonEndlessMode> e(endless);
+    engine::Ref<TitleBackGroundLoad> bg(background);
+    engine::Ref<engine::GameObject> sheet(engine::GameObject::Find("TournamentSheet"));
+    challenge->OnSwitchChallengeGame.Add([s, b, e, bg, sheet] {
+        if (s) s->SwitchButton();
+        if (b) b->SwitchButton();
+        if (e) e->TryActive(!Data::IsChallengeStage);
+        if (sheet) sheet->SetActive(!Data::IsChallengeStage);
+        if (bg) bg->SwitchStage();
+    });
+}
+
 void BuildTopScene() {
     if (!engine::Services::Find<ThirdPartySDK>()) {
         engine::SceneManager::LoadScene("LoadingScene");
@@ -49,29 +75,20 @@ void BuildTopScene() {
     }
     auto* controller = engine::GameObject::Create("TopSceneController")->AddComponent<TopSceneController>();
 
-    engine::GameObject* sun = engine::GameObject::Create("Directional Light");
-    sun->transform().setEulerAngles({50, -30, 0});
-    sun->AddComponent<engine::Light>();
-
     // The arena of the coming battle with the player's top spinning on it.
     auto* background = engine::GameObject::Create("TitleBackGroundLoad")->AddComponent<TitleBackGroundLoad>();
     background->levelTable = &SceneLevelTable();
     background->SwitchStage();
-    engine::Transform* arenaT = background->previewMap ? &background->previewMap->transform() : &background->transform();
-    engine::GameObject* previewRoot = engine::GameObject::Create("PreviewTopRoot", arenaT);
-    glm::vec3 spot = background->previewMap ? TitleBackGroundLoad::PreviewSpot(*background->previewMap) : glm::vec3(0.0f);
-    previewRoot->transform().setLocalPosition(spot + glm::vec3(0, 0.45f, 0));
+    engine::GameObject* previewRoot = engine::GameObject::Create("PreviewTopRoot");
+    background->PlaceTop(&previewRoot->transform());
     TopTemplates::BuildPreview(Store::getSelectedItem(Store::NameOfFirstTab), &previewRoot->transform());
 
-    SkyboxController::CreateMenuCamera();
-
-    DrawLine* drawLine = DrawLinePanel::Build();
+    const MenuSceneBasics basics = BuildMenuSceneBasics();
+    DrawLine* drawLine = basics.drawLine;
     controller->drawLine = drawLine;
-    controller->ButtonClearLines = DrawLinePanel::PanelButton(drawLine, "UICanvasDrawLine/ButtonClearLines");
-    controller->ButtonAutoDrawing = DrawLinePanel::PanelButton(drawLine, "UICanvasDrawLine/ButtonAutoDrawing");
-
-    auto* canvas = ui::MakeCanvas("UICanvas", 0);
-    canvas->gameObject().tag = "UICanvas";
+    controller->ButtonClearLines = basics.clearLines;
+    controller->ButtonAutoDrawing = basics.autoDrawing;
+    ui::Canvas* canvas = basics.canvas;
     // The counter sits above the reward panel's dim so the chest coins are seen landing.
     UICoin::Build(&ui::MakeCanvas("UICanvasCoin", 30)->transform());
     TournamentUpdater* bracket = Bracket::Build(&canvas->transform(), {0.5f, 1.0f}, {0, -430});
@@ -99,8 +116,19 @@ void BuildTopScene() {
     starter->defaultStartButton = start;
     starter->defaultCanvasGroup = startGroup->AddComponent<ui::CanvasGroup>();
     starter->allHideCanvasGroup = hintGroup->AddComponent<ui::CanvasGroup>();
+    // In challenge mode the same place starts the chosen stage.
+    engine::GameObject* challengeGroup = engine::GameObject::Create("challengeStartGroup", &canvas->transform());
+    auto* cgrt = challengeGroup->AddComponent<ui::RectTransform>();
+    cgrt->anchoredPosition = sgrt->anchoredPosition;
+    cgrt->sizeDelta = sgrt->sizeDelta;
+    ui::Button* challengeStart = ui::MakeButton(challengeGroup, "challengeStartButton", Tr("menu.start"), ui::ButtonStyle::Primary, {0, 0},
+                                                {840, 130});
+    if (auto* img = challengeStart->GetComponent<ui::Image>()) img->color = ui::Hex(0xFF8A3D);
+    ui::MakeImage(challengeStart, "iconChallenge", ui::Shape::Star, ui::Placing::At({0.0f, 0.5f}, {90, 0}, {84, 84}), glm::vec4(1.0f));
+    starter->challengeStartButton = challengeStart;
+    starter->challengeCanvasGroup = challengeGroup->AddComponent<ui::CanvasGroup>();
 
-    SpecialBlade::Create(&canvas->transform(), controller);
+    SpecialBlade* blade = SpecialBlade::Create(&canvas->transform(), controller);
     ResourcesLoader::InstantiateIfRegistered(ResourcesLoader::LoadSettingsButton(), &canvas->transform());
     ResourcesLoader::InstantiateIfRegistered(ResourcesLoader::LoadTutorialTop(), nullptr);
     ResourcesLoader::InstantiateIfRegistered(ResourcesLoader::LoadCanvasResolution(), nullptr);
@@ -114,7 +142,9 @@ void BuildTopScene() {
     engine::GameObject::Create("SkinIcons")->AddComponent<SkinIcons>();
     controller->ButtonBrush = UIBrushSelection::Build(&canvas->transform(), &overlay->transform(), drawLine)->buttonBrush;
     LastLeaguePopup* lastLeague = LastLeaguePopup::Build(&overlay->transform());
-    ButtonEndlessMode::Build(&canvas->transform(), &overlay->transform());
+    ButtonEndlessMode* endless = ButtonEndlessMode::Build(&canvas->transform(), &overlay->transform());
+    ChallengeStageController* challenge = ChallengeStageController::Build(&canvas->transform(), &overlay->transform(), background->levelTable);
+    WireChallengeMode(challenge, starter, blade, endless, background);
     auto* popups = engine::GameObject::Create("PopupController");
     popups->SetActive(false);  // wired before OnEnable subscribes
     auto* popupController = popups->AddComponent<PopupController>();

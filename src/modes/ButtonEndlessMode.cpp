@@ -76,6 +76,11 @@ bool ButtonEndlessMode::TryOpenPopup() {
     return false;
 }
 
+bool ButtonEndlessMode::PopupShown() const {
+    auto up = [](const engine::Ref<engine::ui::CanvasGroup>& g) { return g && g->gameObject().activeInHierarchy() && g->alpha > 0.0f; };
+    return up(releasedPopup) || up(freePopup);
+}
+
 void ButtonEndlessMode::Start() {
     if (btEndlessMode) btEndlessMode->onClick.Add([this] { Enter(); });
     TryActive(!Data::IsChallengeStage);

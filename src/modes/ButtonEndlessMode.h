@@ -14,6 +14,8 @@ public:
     // Shown only when asked, the mode is switched on and it is open.
     void TryActive(bool isActive);
     bool Shown() const;
+    // Its released or free-play popup is up.
+    bool PopupShown() const;
     // The released popup (once ever) or the free-play popup, when due; true when one opened.
     bool TryOpenPopup();
 

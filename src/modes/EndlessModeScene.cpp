@@ -2,6 +2,7 @@
 #include "modes/EndlessModeScene.h"
 #include "battle/ArenaTemplates.h"
 #include "battle/MapController.h"
+#include "battle/MenuScene.h"
 #include "battle/SkyboxController.h"
 #include "common/GamePlayModeController.h"
 #include "common/Global.h"
@@ -148,21 +149,14 @@ void BuildEndlessModeScene() {
     }
     PrepareEndlessRun();
     auto* controller = GameObject::Create("EndlessmodeScene")->AddComponent<EndlessmodeScene>();
-
-    GameObject* sun = GameObject::Create("Directional Light");
-    sun->transform().setEulerAngles({50, -30, 0});
-    sun->AddComponent<engine::Light>();
     BuildPreview();
 
-    SkyboxController::CreateMenuCamera();
-
-    DrawLine* drawLine = DrawLinePanel::Build();
+    const MenuSceneBasics basics = BuildMenuSceneBasics();
+    DrawLine* drawLine = basics.drawLine;
     controller->drawLine = drawLine;
-    controller->ButtonClearLines = DrawLinePanel::PanelButton(drawLine, "UICanvasDrawLine/ButtonClearLines");
-    controller->ButtonAutoDrawing = DrawLinePanel::PanelButton(drawLine, "UICanvasDrawLine/ButtonAutoDrawing");
-
-    auto* canvas = ui::MakeCanvas("UICanvas", 0);
-    canvas->gameObject().tag = "UICanvas";
+    controller->ButtonClearLines = basics.clearLines;
+    controller->ButtonAutoDrawing = basics.autoDrawing;
+    ui::Canvas* canvas = basics.canvas;
     ui::Text* mode = ui::MakeText(canvas, "txtMode", Tr("endless.title"), ui::TextRole::Body,
                                   ui::Placing::At({0.5f, 1.0f}, {0, -110}, {700, 80}), ui::style::kCoin);
     mode->style.outlineWidth = ui::style::kNumberOutline;
