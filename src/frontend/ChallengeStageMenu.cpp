@@ -105,7 +105,12 @@ void ChallengeStageSelect::SwitchView() {
         Show(unlockView, true);
         Show(lockView, false);
         const std::string best = challenge_rules::BestTimeText(stored);
-        if (bestScore) bestScore->text = best.empty() ? std::string("-") : best;
+        if (bestScore) {
+            bestScore->text = best.empty() ? std::string("-") : best;
+            // The value sits left of its unit; a lone dash stands in the middle.
+            bestScore->style.alignment = best.empty() ? ui::TextAnchor::MiddleCenter : ui::TextAnchor::MiddleRight;
+            if (auto* rt = bestScore->GetComponent<ui::RectTransform>()) rt->anchoredPosition.x = best.empty() ? 0.0f : -20.0f;
+        }
         Show(bestScoreUnit, !best.empty());
         SwitchPlayButton();
         return;
@@ -432,10 +437,19 @@ ChallengeStageSelect* BuildChallengeCell(engine::Transform* parent, int n, Chall
     cell->bestScore->style.bold = true;
     cell->bestScore->style.alignment = ui::TextAnchor::MiddleRight;
     cell->bestScoreUnit = ui::MakeText(open, "bestScoreUnit" + num, Tr("challenge.sec"), ui::TextRole::Small,
-                                       ui::Placing::At({0.5f, 0.0f}, {95, 188}, {100, 48}), ui::style::kDarkText);
+                                       ui::Placing::At({0.5f, 0.0f}, {112, 188}, {100, 48}), ui::style::kDarkText);
     cell->bestScoreUnit->style.alignment = ui::TextAnchor::MiddleLeft;
     cell->playButton = ui::MakeButton(open, "playButton" + num, Tr("challenge.play"), ui::ButtonStyle::Primary, {0, 0}, {260, 130});
     cell->rewardPlayButton = panel_kit::VideoButton(&open->transform(), "rewardPlayButton" + num, Tr("challenge.play"), {0, 0}, {260, 130});
+    // The cell is narrower than the panels the video badge was drawn for: a smaller badge, the label beside it.
+    const std::string rewardName = "rewardPlayButton" + num;
+    if (auto* badge = cell->rewardPlayButton->transform().Find(rewardName + "Video"))
+        if (auto* rt = badge->gameObject().GetComponent<ui::RectTransform>()) {
+            rt->anchoredPosition.x = 56.0f;
+            rt->sizeDelta = {76.0f, 76.0f};
+        }
+    if (auto* label = cell->rewardPlayButton->transform().Find(rewardName + "Label"))
+        if (auto* rt = label->gameObject().GetComponent<ui::RectTransform>()) rt->anchoredPosition.x = 40.0f;
     for (ui::Button* b : {cell->playButton.get(), cell->rewardPlayButton.get()})
         if (auto* rt = b->GetComponent<ui::RectTransform>()) {
             rt->anchorMin = rt->anchorMax = {0.5f, 0.0f};
