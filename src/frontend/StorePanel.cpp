@@ -222,7 +222,7 @@ void StorePanel::onClose() {
     closeStoreEvent();
     if (popup) popup->SetActive(false);
     if (buttonPanel) buttonPanel->SetActive(false);
-    if (bracketSheet) bracketSheet->SetActive(true);
+    if (bracketSheet) bracketSheet->SetActive(!Data::IsChallengeStage);  // challenge mode shows its stage instead
     engine::EventLog::Emit("store", {{"open", false}});
 }
 
