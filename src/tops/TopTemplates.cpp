@@ -306,6 +306,17 @@ GameObject* Part(GameObject* parent, const char* name, std::shared_ptr<engine::M
     return g;
 }
 
+namespace {
+// A skin's whole look (colours and shape) with a bot's stats and flags laid over it.
+nlohmann::json SkinAsBot(const nlohmann::json& skin, const nlohmann::json& bot) {
+    nlohmann::json merged = skin;
+    merged.erase("challenger");
+    for (auto it = bot.begin(); it != bot.end(); ++it)
+        if (!skin.contains(it.key())) merged[it.key()] = it.value();
+    return merged;
+}
+}  // namespace
+
 void RegisterAll() {
     const Tunables& t = Get();
     auto players = t.doc.value("player", nlohmann::json::object());
@@ -315,12 +326,9 @@ void RegisterAll() {
         Look look = ReadLook(it.value());
         engine::Templates::Register("Prefabs/Tops/" + id,
                                     [id, look](engine::Transform* parent) { return BuildTop(id, look, true, parent); });
-        // A challenger skin is fought as a bot before it is won, in its own colours with its own stats.
+        // A challenger skin is fought as a bot before it is won, looking as it will when worn, with its own stats.
         if (it.value().contains("challenger") && it.value()["challenger"].is_object()) {
-            nlohmann::json asBot = it.value()["challenger"];
-            for (const char* colour : {"body", "trim", "cap", "wing"})
-                if (it.value().contains(colour)) asBot[colour] = it.value()[colour];
-            Look botLook = ReadLook(asBot);
+            Look botLook = ReadLook(SkinAsBot(it.value(), it.value()["challenger"]));
             engine::Templates::Register("Prefabs/Bots/" + id,
                                         [id, botLook](engine::Transform* parent) { return BuildTop(id, botLook, false, parent); });
         }
@@ -328,7 +336,8 @@ void RegisterAll() {
     auto bots = t.doc.value("bots", nlohmann::json::object());
     for (auto it = bots.begin(); it != bots.end(); ++it) {
         std::string id = it.key();
-        Look look = ReadLook(it.value());
+        // A bot row named like a skin (the challengers, also endless bosses) keeps its stats and wears the skin.
+        Look look = ReadLook(players.contains(id) ? SkinAsBot(players[id], it.value()) : it.value());
         engine::Templates::Register("Prefabs/Bots/" + id,
                                     [id, look](engine::Transform* parent) { return BuildTop(id, look, false, parent); });
     }
