@@ -2,7 +2,9 @@
 #include "progression/RewardVisuals.h"
 #include "platform/core/Random.h"
 #include "platform/tween/Tween.h"
+#include "tops/SkinIcons.h"
 #include "tops/TopTemplates.h"
+#include <algorithm>
 #include <cmath>
 
 namespace ui = engine::ui;
@@ -10,22 +12,28 @@ namespace ui = engine::ui;
 namespace reward_visuals {
 namespace {
 ui::Image* Part(engine::Transform* icon, const char* name) {
-    engine::Transform* t = icon ? icon->Find(name) : nullptr;
+    engine::Transform* t = icon ? icon->Find(std::string("drawn/") + name) : nullptr;
     return t ? t->gameObject().GetComponent<ui::Image>() : nullptr;
 }
 }  // namespace
 
 ui::RectTransform* SkinIcon(ui::Parent parent, const std::string& name, const std::string& skinId, const ui::Placing& placing) {
     ui::RectTransform* root = ui::MakeNode(parent, name, placing);
+    // The skin's rendered model once its icon exists; a drawing in its colours until then (and without a window).
+    ui::RectTransform* drawn = ui::MakeNode(root, "drawn", ui::Placing::Fill());
+    auto* model = root->gameObject().AddComponent<SkinIconImage>();
+    model->image = ui::MakeNode(root, "model", ui::Placing::At({0.5f, 0.5f}, {0, 0}, glm::vec2(std::max(placing.size.x, placing.size.y) * 1.25f)))
+                       ->gameObject().AddComponent<ui::TextureImage>();
+    model->fallback = &drawn->gameObject();
     const glm::vec2 s = placing.size;
     // Proportions of the real top as the preview shows it: a wide wing, a round body, a small cap.
-    ui::Image* wing = ui::MakeImage(root, "wing", ui::Shape::RoundedRect, ui::Placing::At({0.5f, 0.5f}, {0, -0.02f * s.y}, {s.x, 0.26f * s.y}));
+    ui::Image* wing = ui::MakeImage(drawn, "wing", ui::Shape::RoundedRect, ui::Placing::At({0.5f, 0.5f}, {0, -0.02f * s.y}, {s.x, 0.26f * s.y}));
     wing->cornerRadius = 0.13f * s.y;
     wing->shadow = true;
-    ui::MakeImage(root, "body", ui::Shape::Circle, ui::Placing::At({0.5f, 0.5f}, {0, 0}, {0.62f * s.x, 0.62f * s.y}));
-    ui::MakeImage(root, "trim", ui::Shape::Ring, ui::Placing::At({0.5f, 0.5f}, {0, 0}, {0.46f * s.x, 0.46f * s.y}));
-    ui::MakeImage(root, "cap", ui::Shape::Circle, ui::Placing::At({0.5f, 0.5f}, {0, 0.02f * s.y}, {0.22f * s.x, 0.22f * s.y}));
-    ui::MakeImage(root, "glint", ui::Shape::Circle, ui::Placing::At({0.5f, 0.5f}, {-0.12f * s.x, 0.14f * s.y}, {0.1f * s.x, 0.1f * s.y}),
+    ui::MakeImage(drawn, "body", ui::Shape::Circle, ui::Placing::At({0.5f, 0.5f}, {0, 0}, {0.62f * s.x, 0.62f * s.y}));
+    ui::MakeImage(drawn, "trim", ui::Shape::Ring, ui::Placing::At({0.5f, 0.5f}, {0, 0}, {0.46f * s.x, 0.46f * s.y}));
+    ui::MakeImage(drawn, "cap", ui::Shape::Circle, ui::Placing::At({0.5f, 0.5f}, {0, 0.02f * s.y}, {0.22f * s.x, 0.22f * s.y}));
+    ui::MakeImage(drawn, "glint", ui::Shape::Circle, ui::Placing::At({0.5f, 0.5f}, {-0.12f * s.x, 0.14f * s.y}, {0.1f * s.x, 0.1f * s.y}),
                   ui::Hex(0xFFFFFF, 0.55f));
     for (const char* n : {"wing", "body", "trim", "cap", "glint"})
         if (ui::Image* img = Part(&root->transform(), n)) img->raycastTarget = false;
@@ -35,6 +43,7 @@ ui::RectTransform* SkinIcon(ui::Parent parent, const std::string& name, const st
 
 void SetSkin(ui::RectTransform* icon, const std::string& skinId) {
     if (!icon) return;
+    if (auto* model = icon->gameObject().GetComponent<SkinIconImage>()) model->Show(skinId);
     const TopTemplates::SkinColours c = TopTemplates::Colours(skinId);
     if (ui::Image* i = Part(&icon->transform(), "wing")) i->color = c.wing * glm::vec4(0.92f, 0.92f, 0.92f, 1.0f);
     if (ui::Image* i = Part(&icon->transform(), "body")) i->color = c.body;
