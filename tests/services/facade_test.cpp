@@ -22,6 +22,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>  // getpid: worktrees run their tests side by side, each its own temp file
 
 namespace {
 
@@ -211,7 +212,7 @@ TEST_F(Facade, ReminderTextsReadInThePlayersLanguage) {
 }
 
 TEST_F(Facade, TemplateKeysTheFetchLeftOutKeepTheirOwnDefaultsInRemoteMode) {
-    auto file = std::filesystem::temp_directory_path() / "qv_facade_template_keys.json";
+    auto file = std::filesystem::temp_directory_path() / ("qv_facade_template_keys_" + std::to_string(::getpid()) + ".json");
     std::ofstream(file) << R"({"ShowAppReviewMission": 5})";
     ServiceSettings::remoteConfigUrl = "file://" + file.string();
     StartedFacade();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>  // getpid: worktrees run their tests side by side, each its own temp file
 
 using engine::RemoteConfig;
 
@@ -134,7 +135,7 @@ TEST_F(RemoteFetch, ValuesThatDoNotFitKeepTheirEarlierValue) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key + std::string(" = ") + c.text.substr(0, 20));
-        auto file = std::filesystem::temp_directory_path() / "qv_remote_kinds.json";
+        auto file = std::filesystem::temp_directory_path() / ("qv_remote_kinds_" + std::to_string(::getpid()) + ".json");
         std::ofstream(file) << "{\"" << c.key << "\": " << c.text << "}";
         FetchAndWait("file://" + file.string());
         RemoteConfig::ActivationReport report;

@@ -4,6 +4,7 @@
 #include "state/ThirdPartyConfig.h"
 #include <fstream>
 #include <set>
+#include <unistd.h>  // getpid: worktrees run their tests side by side, each its own temp file
 
 using engine::KeyValueStore;
 using engine::RemoteConfig;
@@ -210,7 +211,7 @@ TEST(RemoteConfigService, TypedReadsAndFetchOutcomes) {
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(RemoteConfig::Info().lastFetchStatus, RemoteConfig::LastFetchStatus::Failure);
 
-    auto file = std::filesystem::temp_directory_path() / "qv_remote_config_test.json";
+    auto file = std::filesystem::temp_directory_path() / ("qv_remote_config_test_" + std::to_string(::getpid()) + ".json");
     std::ofstream(file) << R"({"i": 9, "b": false, "s": "y", "new": "z"})";
     RemoteConfig::Fetch("file://" + file.string(), [&](bool ok) { completions += ok ? 10 : 1; });
     EXPECT_EQ(completions, 11);

@@ -5,6 +5,7 @@
 #include "state/ReadyFightTable.h"
 #include <fstream>
 #include <set>
+#include <unistd.h>  // getpid: worktrees run their tests side by side, each its own temp file
 
 using engine::KeyValueStore;
 using Quorvane::Config;
@@ -185,7 +186,7 @@ TEST_F(StateTest, CsvRowsKeepTheirSpacesAndSkipBlankLines) {
 }
 
 TEST_F(StateTest, CsvParsesAFileOnceAndAnotherReplacesIt) {
-    auto root = std::filesystem::temp_directory_path() / "qv_csv_test";
+    auto root = std::filesystem::temp_directory_path() / ("qv_csv_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root);
     std::ofstream(root / "one.csv") << "k,1\n";
     std::ofstream(root / "two.csv") << "k,2\n";
