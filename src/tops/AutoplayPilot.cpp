@@ -44,7 +44,14 @@ const std::vector<std::string>& ProfileNames() {
 }
 
 std::optional<glm::vec2> PlanSwipe(const Profile& p, const TableView& v, std::mt19937& rng) {
-    if (v.bots.empty()) return std::nullopt;
+    if (v.bots.empty()) {
+        // Nothing to go for (between endless bots, say): a player steers back to the middle and waits there,
+        // rather than coasting after the last bot over the edge.
+        if (glm::length(v.self) <= kHomeRadius) return std::nullopt;
+        glm::vec2 change = Unit(-v.self) * p.cruiseSpeed;
+        if (p.correctsDrift) change -= v.selfVelocity;
+        return change;
+    }
     std::size_t nearest = 0;
     for (std::size_t i = 1; i < v.bots.size(); ++i)
         if (glm::distance(v.bots[i], v.self) < glm::distance(v.bots[nearest], v.self)) nearest = i;

@@ -35,7 +35,10 @@ struct TableView {
     float tableRadius = 0.0f;                    // 0: unknown, no rim to keep away from
 };
 
-// The velocity change one swipe asks of the top; nothing when no bot is left to go for.
+// With no bot left to go for, the player steers back within this distance of the table's centre.
+inline constexpr float kHomeRadius = 1.0f;
+// The velocity change one swipe asks of the top; with no bot left to go for, a swipe home (nothing once
+// the top is home).
 std::optional<glm::vec2> PlanSwipe(const Profile& p, const TableView& v, std::mt19937& rng);
 
 // The finger travel in screen pixels (x right, y up) that gives a velocity change at a drag gain (velocity

@@ -62,6 +62,17 @@ TEST(AutoplayPilot, NoBotLeftMeansNoSwipe) {
     for (const char* name : {"novice", "skilled"}) EXPECT_FALSE(PlanSwipe(*FindProfile(name), TableView{}, rng));
 }
 
+TEST(AutoplayPilot, WithNoBotLeftAwayFromTheMiddleTheTopComesHome) {
+    // Coasting towards the rim after a bot that has gone over: the swipe points back at the centre.
+    const TableView view{{3.5f, 0.0f}, {2.0f, 0.0f}, {}, {}, 5.0f};
+    std::mt19937 rng(1);
+    for (const char* name : {"novice", "skilled"}) {
+        auto change = PlanSwipe(*FindProfile(name), view, rng);
+        ASSERT_TRUE(change) << name;
+        EXPECT_LT(change->x, 0.0f) << name;
+    }
+}
+
 TEST(AutoplayPilot, TheSameSeedPlaysTheSameSwipes) {
     const TableView view{{0, 0}, {1, 0}, {{2, 3}}, {{0, -1}}, 5.0f};
     std::mt19937 a(42), b(42), c(43);
