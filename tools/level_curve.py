@@ -7,9 +7,11 @@ power levels rise linearly with that number between the table's first and last v
 battle would otherwise fight with its bot template's own values whatever the league, so it gets a one-bot
 enemy list at its own levels that chases the player (at a final's levels a zone pattern carries a lone bot over
 the rim by itself); a final of several bots gives each a little less, keeps their patterns and puts them on
-spawn points far enough apart that their wings do not touch while the tops wait for Fight. Arenas and the other
-battles' patterns stay as authored; the VIP and challenge tables are not touched. --check only says whether the
-file already matches.
+spawn points far enough apart that their wings do not touch while the tops wait for Fight. A final is fought on a
+table without fans: a final's fast bot charging the player through a turning blade is flung off by it within
+seconds (in over half the battles of the top leagues), so a final on a fan arena moves to the plain table of
+that size. The other battles' arenas and patterns stay as authored; the VIP and challenge tables are not
+touched. --check only says whether the file already matches.
 """
 import json
 import os
@@ -28,6 +30,8 @@ CURVES = {
 FINAL_MASS = 0.9          # the final's bot (template "Bot 6") keeps its own weight
 CROWD_DISCOUNT = 2        # levels each bot of a several-bot final gives up
 CROWD_SPAWNS = {2: [1, 2], 3: [0, 1, 2]}  # spawn point indices by the number of bots
+# A final's arena instead of one with fans: the plain table closest in size and outline.
+FAN_FREE = {"Stage4": "Stage3", "Stage7": "Stage2", "Stage8": "Stage6"}
 
 
 def levels(curve, index, count):
@@ -71,6 +75,7 @@ def retune(lines):
         final = not comma  # a league's last battle is the last line of its list
         row["battleSpeed"], row["battlePower"] = speed, power
         if final:
+            row["stage"] = FAN_FREE.get(row["stage"], row["stage"])
             speed, power = speed + curve["final_edge"], power + curve["final_edge"]
             row["battleSpeed"], row["battlePower"] = speed, power
             enemies = row.get("status", {}).get("enemies", [])
