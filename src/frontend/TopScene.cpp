@@ -104,10 +104,11 @@ void BuildTopScene() {
     hint->style.outlineWidth = 5.0f;
     engine::GameObject* startGroup = engine::GameObject::Create("defaultStartGroup", &canvas->transform());
     auto* sgrt = startGroup->AddComponent<ui::RectTransform>();
-    // START leaves the row below it to the upgrade shop.
+    // START leaves the row below it to the upgrade shop, and is narrow enough to clear the rail buttons beside it.
+    const glm::vec2 startSize{660, 130};
     sgrt->anchoredPosition = {0, -70};
-    sgrt->sizeDelta = {840, 130};
-    ui::Button* start = ui::MakeButton(startGroup, "defaultStartButton", Tr("menu.start"), ui::ButtonStyle::Primary, {0, 0}, {840, 130});
+    sgrt->sizeDelta = startSize;
+    ui::Button* start = ui::MakeButton(startGroup, "defaultStartButton", Tr("menu.start"), ui::ButtonStyle::Primary, {0, 0}, startSize);
     ui::MakeImage(start, "iconPlay", ui::Shape::Play, ui::Placing::At({0.0f, 0.5f}, {90, 0}, {84, 84}), ui::Hex(0x2A9A45));
 
     auto* starter = engine::GameObject::Create("GameStartButton")->AddComponent<GameStartButton>();
@@ -122,7 +123,7 @@ void BuildTopScene() {
     cgrt->anchoredPosition = sgrt->anchoredPosition;
     cgrt->sizeDelta = sgrt->sizeDelta;
     ui::Button* challengeStart = ui::MakeButton(challengeGroup, "challengeStartButton", Tr("menu.start"), ui::ButtonStyle::Primary, {0, 0},
-                                                {840, 130});
+                                                startSize);
     if (auto* img = challengeStart->GetComponent<ui::Image>()) img->color = ui::Hex(0xFF8A3D);
     ui::MakeImage(challengeStart, "iconChallenge", ui::Shape::Star, ui::Placing::At({0.0f, 0.5f}, {90, 0}, {84, 84}), glm::vec4(1.0f));
     starter->challengeStartButton = challengeStart;
