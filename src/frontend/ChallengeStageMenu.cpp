@@ -197,7 +197,11 @@ void ChallengeStageController::Awake() {
     engine::Services::Bind<ChallengeStageReleasedPopup>(this);
 }
 
-void ChallengeStageController::OnDestroy() { engine::Services::Unbind<ChallengeStageReleasedPopup>(this); }
+void ChallengeStageController::OnDestroy() {
+    engine::Services::Unbind<ChallengeStageReleasedPopup>(this);
+    if (enableSubscription_) DataConfig::OnEnableChallengeStage.Remove(enableSubscription_);
+    if (tableSubscription_) DataConfig::OnChallengeStageLevelTabelId.Remove(tableSubscription_);
+}
 
 void ChallengeStageController::Start() {
     if (menuButton.defaultButton) menuButton.defaultButton->onClick.Add([this] { CallChallengeStageList(); });
@@ -207,6 +211,12 @@ void ChallengeStageController::Start() {
     UpdateScore();
     CheckBatch();
     OnSwitchChallengeGame.Add([this] { UpdateLabel(); });
+    // A parameter changed while the menu is open (the debug tools, a late fetch) takes effect at once.
+    enableSubscription_ = DataConfig::OnEnableChallengeStage.Add([this](bool enabled) { Initialize(enabled); });
+    tableSubscription_ = DataConfig::OnChallengeStageLevelTabelId.Add([this] {
+        UpdateScore();
+        CheckBatch();
+    });
     if (popupMessage) popupMessage->text = Tr("challengeReleasedTitle");
     UpdateLabel();
 }

@@ -115,4 +115,6 @@ public:
 
 private:
     engine::Routine ScrollTo(float target);
+    int enableSubscription_ = 0;
+    int tableSubscription_ = 0;
 };
