@@ -110,8 +110,13 @@ void BuildLoadingScene() {
                                     ui::Placing::At({0.5f, 0.21f}, {0, 0}, {800, 90}), {1, 1, 1, 1});
     // The screen comes up out of its own sky colour; the consent screen (above it) can be answered meanwhile.
     LoadingView::Create("LoadingView", ui::Hex(0x7EC8F5), 100)->Hide(0.35f, {});
-    // The template's bootstrap: its service manager serves the debug panel's advert test panel.
-    engine::GameObject::Create("CheckThridParty")->AddComponent<CheckThridParty>();
+    // The template's bootstrap: its service manager serves the debug panel's advert test panel. It stays for
+    // the run, so the template's reminder trigger follows "NotificationTime" also after the menu opened.
+    if (!engine::GameObject::FindObjectOfType<CheckThridParty>()) {
+        engine::GameObject* bootstrap = engine::GameObject::Create("CheckThridParty");
+        engine::GameObject::DontDestroyOnLoad(bootstrap);
+        bootstrap->AddComponent<CheckThridParty>();
+    }
     auto* c = engine::GameObject::Create("LoadingController")->AddComponent<LoadingController>();
     c->barFill = fill;
     c->status = status;

@@ -4,12 +4,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/services/Ads.h"
+#include "platform/services/Device.h"
 #include "services/ServiceSettings.h"
 #include "state/ThirdPartyConfig.h"
-#include <SDL_platform.h>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <nlohmann/json.hpp>
 
 namespace ThirdParty {
@@ -25,7 +24,7 @@ const char* NameOf(RewardedState s) {
 }
 
 const AppLovinConfig::AppLovinConfigDetail& AppLovinConfig::Current() const {
-    return std::strcmp(SDL_GetPlatform(), "Android") == 0 ? android : ios;
+    return engine::Device::IsAndroid() ? android : ios;
 }
 
 AppLovinConfig AppLovinConfig::Load(const std::string& path) {

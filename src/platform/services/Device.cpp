@@ -1,5 +1,7 @@
 // Vibration and haptic presets, recorded in the event log (desktop builds have no motor to drive).
 #include "platform/services/Device.h"
+#include <SDL_platform.h>
+#include <cstring>
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include <SDL.h>
@@ -71,5 +73,7 @@ bool Device::OpenUrl(std::string_view url) {
     }
     return true;
 }
+
+bool Device::IsAndroid() { return std::strcmp(SDL_GetPlatform(), "Android") == 0; }
 
 }  // namespace engine

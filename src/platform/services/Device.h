@@ -24,6 +24,9 @@ public:
     static bool IsWebAddress(std::string_view url);
 
     // The app going to the background (false) and coming back (true); the window's focus on the desktop.
+    // The running platform is Android (deployment settings that differ by platform pick by it).
+    static bool IsAndroid();
+
     static Event<bool>& FocusChanged();
     static void SetFocus(bool hasFocus);
     static bool HasFocus();
