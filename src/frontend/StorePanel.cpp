@@ -368,7 +368,10 @@ StorePanel* StorePanel::Build(engine::Transform* canvas, engine::Transform* over
     ui::Image* dim = ui::MakeImage(overlay, "StorePopup", ui::Shape::Rect, ui::Placing::Fill(), ui::Hex(0x000000, 0.25f));
     store->popup = &dim->gameObject();
     ui::Image* card = ui::MakePanel(dim, "StoreCard", ui::Placing::At({0.5f, 0.0f}, {0, 640}, {1000, 1240}));
-    store->textPage = ui::MakeText(card, "textStorePage", "", ui::TextRole::Title, ui::Placing::At({0.5f, 1.0f}, {0, -80}, {460, 110}));
+    store->textPage = ui::MakeText(card, "textStorePage", "", ui::TextRole::Title, ui::Placing::At({0.5f, 1.0f}, {0, -80}, {430, 110}));
+    // One line between the page arrows in every language: longer names shrink instead of wrapping.
+    store->textPage->style.wrap = false;
+    store->textPage->style.bestFit = true;
     store->ButtonBack = ui::MakeButton(card, "ButtonBack", "", ui::ButtonStyle::Secondary, {-310, 540}, {100, 100});
     ui::MakeImage(store->ButtonBack.get(), "ButtonBackIcon", ui::Shape::Arrow, ui::Placing::At({0.5f, 0.5f}, {0, 0}, {64, 64}))->angle = 180.0f;
     store->ButtonNext = ui::MakeButton(card, "ButtonNext", "", ui::ButtonStyle::Secondary, {310, 540}, {100, 100});
