@@ -27,7 +27,7 @@ CURVES = {
     "DAB": {"first": (0.0, 0.0), "last": (22.0, 16.0), "final_edge": 1},
     "EASY": {"first": (0.0, 0.0), "last": (8.0, 6.0), "final_edge": 0},
 }
-FINAL_MASS = 0.9          # the final's bot (template "Bot 6") keeps its own weight
+FINAL_MASS = 0.72         # the final's bot weighs what the template "Bot 6" does
 CROWD_DISCOUNT = 2        # levels each bot of a several-bot final gives up
 CROWD_SPAWNS = {2: [1, 2], 3: [0, 1, 2]}  # spawn point indices by the number of bots
 # A final's arena instead of one with fans: the plain table closest in size and outline.
