@@ -68,7 +68,8 @@ void BonusStageDisplayPreview::Start() {
         arena->transform().setLocalPosition(menuArena->transform().localPosition());
         arena->transform().setLocalRotation(menuArena->transform().localRotation());
     }
-    for (GameObject* g : {menuArena ? &menuArena->gameObject() : nullptr, GameObject::Find("TournamentSheet"), GameObject::Find("allHideGroup")})
+    // The menu's own controls go too (as for the VIP offer): nothing peeks out behind the card.
+    for (GameObject* g : {menuArena ? &menuArena->gameObject() : nullptr, GameObject::Find("UICanvas")})
         if (g && g->activeSelf()) {
             g->SetActive(false);
             hidden.emplace_back(g);

@@ -11,7 +11,7 @@ class BonusStageDisplayPreview : public engine::Component {
 public:
     float displaySize = 1.0f;       // the preview arena's scale
     float displaySizeItems = 1.0f;  // each previewed object's scale
-    // What the preview stands in for while it is up (the menu's arena, the bracket, the drawing hint).
+    // What the preview stands in for while it is up (the menu's arena and its controls).
     std::vector<engine::Ref<engine::GameObject>> hidden;
     engine::Ref<engine::GameObject> stage;
 
