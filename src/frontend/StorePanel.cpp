@@ -2,6 +2,7 @@
 #include "frontend/StorePanel.h"
 #include "common/Global.h"
 #include "common/StoreUtil.h"
+#include "frontend/CustomizePopup.h"
 #include "frontend/MenuRailButton.h"
 #include "frontend/ReviewItems.h"
 #include "tops/SkinIcons.h"
@@ -132,15 +133,28 @@ int StorePanel::CountUnlockedItemsOnCurPage() const {
 
 bool StorePanel::isFullSlotInCurrentPage() const { return CountUnlockedItemsOnCurPage() >= static_cast<int>(CurrentPage().size()); }
 
-int StorePanel::GetItemPrice() const {
-    const PageType t = CurrentPageType();
+int StorePanel::PriceOf(const ItemPage& page) {
+    if (page.empty()) return -1;
+    const PageType t = page.front().itemType;
     if (t != PageType::normal && t != PageType::gorgeous) return -1;
     const std::vector<int> list = t == PageType::gorgeous ? GorgeousPrices() : kNormalPrices;
     if (list.empty()) return -1;
-    const int n = CountUnlockedItemsOnCurPage();
-    if (n >= static_cast<int>(CurrentPage().size())) return -1;
+    auto owned = StoreUtil::getJsonData(Store::NameOfFirstTab);
+    int n = 0;
+    for (const ItemInfo& i : page) n += owned && owned->count(i.ID) > 0;
+    if (n >= static_cast<int>(page.size())) return -1;
     return list[static_cast<size_t>(std::min(n, static_cast<int>(list.size()) - 1))];
 }
+
+bool StorePanel::SkinForSale(int coins) {
+    for (const ItemPage& page : ItemManager::FirstTab()) {
+        const int price = PriceOf(page);
+        if (price >= 0 && price <= coins) return true;
+    }
+    return false;
+}
+
+int StorePanel::GetItemPrice() const { return PriceOf(CurrentPage()); }
 
 std::vector<int> StorePanel::restSlots() const {
     std::vector<int> out;
@@ -420,5 +434,6 @@ StorePanel* StorePanel::Build(engine::Transform* canvas, engine::Transform* over
     store->alertDialog = UIModal::Build(overlay, "resetDialog", Tr("textButtonReset"), Tr("textButtonCancel"));
     dim->gameObject().SetActive(false);
     ReviewItems::Build(store);
+    CustomizePopup::Build(store, overlay);
     return store;
 }

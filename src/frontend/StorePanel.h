@@ -70,6 +70,11 @@ public:
     bool isFullSlotInCurrentPage() const;
     int TotalItemsOfCurrentStore() const;
     PageType CurrentPageType() const;
+    // Whether the balance buys the next skin of some page on sale (normal, gorgeous), each page priced by what
+    // is owned on it.
+    static bool SkinForSale(int coins);
+    // The price of the next skin of a first-tab page, -1 when nothing is for sale there.
+    static int PriceOf(const ItemPage& page);
     // The gorgeous page's prices from "Data/ItemPriceTable" ("Quorvane_GorgeousTopPriceId"); may be empty.
     static std::vector<int> GorgeousPrices();
 

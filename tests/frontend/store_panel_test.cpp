@@ -124,3 +124,32 @@ TEST_F(StorePanelTest, TheViewShowsTheWornSkinThenEachOneWornAndEndsWithTheStore
     EXPECT_FALSE(review->view->activeSelf());
     EXPECT_FALSE(review->WhirligigClone);
 }
+
+TEST_F(StorePanelTest, ASkinIsForSaleWhenTheBalanceBuysTheNextOfAPageAndTheBadgeFollowsTheBalance) {
+    struct Case { int owned; bool gorgeous; int coins; bool forSale; };
+    const Case cases[] = {
+        {1, false, 1299, false}, {1, false, 1300, true},   // the second normal skin costs 1300
+        {9, false, 99999, false},                           // a full page sells nothing
+        {9, true, 2499, false}, {9, true, 2500, true},      // the gorgeous page's first price
+    };
+    for (const Case& c : cases) {
+        FreshRun(QV_TEST_ASSETS, 3);
+        Facade();
+        LocalFlag("Quorvane_Enable_GorgeousTop", c.gorgeous);
+        Own(c.owned);
+        EXPECT_EQ(StorePanel::SkinForSale(c.coins), c.forSale) << c.owned << " owned, " << c.coins << " coins";
+    }
+    FreshRun(QV_TEST_ASSETS, 3);
+    Facade();
+    Own(1);
+    Data::CurrentCoin(100);
+    Open();
+    store->onClose();
+    engine::GameObject* badge = engine::GameObject::Find("ButtonCustomizeBadge");
+    auto shown = [&] { return store->buttonStore->gameObject().transform().Find("ButtonCustomizeBadge")->gameObject().activeSelf(); };
+    EXPECT_EQ(badge, nullptr) << "hidden while nothing is affordable";
+    EXPECT_FALSE(shown());
+    Data::CurrentCoin(1300);
+    Frames(1);
+    EXPECT_TRUE(shown());
+}
