@@ -5,6 +5,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Graphics.h"
 #include "tops/TopTemplates.h"
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -50,7 +51,13 @@ unsigned SkinIcons::Get(const std::string& id) {
 
 int SkinIcons::RenderedCount() { return static_cast<int>(Icons().size()); }
 
-void SkinIcons::RenderFirst(const std::vector<std::string>& ids) { Queue().insert(Queue().end(), ids.begin(), ids.end()); }
+void SkinIcons::RenderFirst(const std::vector<std::string>& ids) {
+    // Every menu visit asks again: only what is neither rendered nor waiting joins, so the queue stays short
+    // (and empty without a window, where nothing is ever rendered).
+    if (engine::Renderer::headless()) return;
+    for (const std::string& id : ids)
+        if (!Icons().count(id) && std::find(Queue().begin(), Queue().end(), id) == Queue().end()) Queue().push_back(id);
+}
 
 void SkinIcons::Update() {
     if (engine::Renderer::headless() || !engine::Renderer::installed()) return;
