@@ -79,7 +79,9 @@ def battle(binary, job):
             f.write("\n".join(lines))
         events = os.path.join(work, "e.jsonl")
         cmd = [binary, "--headless", "--assets", ASSETS, "--data-dir", os.path.join(work, "d"), "--seed", str(seed),
-               "--events", events, "--script", script, "--param", f"LevelTableId={table}"]
+               "--events", events, "--script", script, "--param", f"LevelTableId={table}",
+               # A later league's menu opens the challenge stages' release popup over START.
+               "--param", "EnableChallengeStagePopup=false"]
         cmd += [a for k, v in params for a in ("--param", f"{k}={v}")]
         if profile != "passive":
             cmd += ["--autoplay", profile]
