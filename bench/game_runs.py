@@ -59,21 +59,35 @@ def first(evs, name):
     return next((e for e in evs if e["event"] == name), None)
 
 
-def throughput(binary, league, sub, label):
-    code, wall, evs = run(binary, battle_script(league, sub, "set UpgradePowerLevel 6"), ["--autoplay", "--seed", "7"])
-    start, end = first(evs, "battle_start"), first(evs, "battle_end")
-    if code != 0 or not start or not end:
-        return f"| {label} | failed (exit {code}) |"
-    game = end["t"] - start["t"]
-    run_end = first(evs, "run_end")
-    frames = run_end["frames"] if run_end else end["frame"]
-    row = (f"| {label}: battle game seconds per wall second, whole run | {game / wall:,.0f}x "
-           f"({game:.1f} s of game in {wall:.2f} s with start-up and menu, {1e6 * wall / max(1, frames):.0f} us per frame, "
-           f"{start['bots']} bot(s)) |")
-    scene = (run_end or {}).get("sceneFrameMs")
-    if scene and scene.get("total"):
-        row += (f"\n| {label}: battle frames alone (the battle scene's frame wall times) | {game / (scene['total'] / 1e3):,.0f}x "
-                f"(median frame {1e3 * scene['p50']:.0f} us, p90 {1e3 * scene['p90']:.0f} us over {scene['frames']} frames) |")
+def throughput(binary, league, sub, label, seeds=range(1, 11)):
+    """Ten seeded battles run one after another: one seed is one fight, and a fight with breaks costs more."""
+    game = wall = scene_s = 0.0
+    frames = scene_frames = 0
+    medians, p90s, bots = [], [], 0
+    for seed in seeds:
+        code, w, evs = run(binary, battle_script(league, sub, "set UpgradePowerLevel 6"), ["--autoplay", "--seed", str(seed)])
+        start, end = first(evs, "battle_start"), first(evs, "battle_end")
+        if code != 0 or not start or not end:
+            return f"| {label} | failed on seed {seed} (exit {code}) |"
+        run_end = first(evs, "run_end") or {}
+        game += end["t"] - start["t"]
+        wall += w
+        frames += run_end.get("frames", end["frame"])
+        bots = start["bots"]
+        scene = run_end.get("sceneFrameMs") or {}
+        if scene.get("total"):
+            scene_s += scene["total"] / 1e3
+            scene_frames += scene["frames"]
+            medians.append(scene["p50"])
+            p90s.append(scene["p90"])
+    n = len(list(seeds))
+    row = (f"| {label}: battle game seconds per wall second, whole runs | {game / wall:,.0f}x "
+           f"({game:.1f} s of game over {n} seeds in {wall:.2f} s with start-up and menu, "
+           f"{1e6 * wall / max(1, frames):.0f} us per frame, {bots} bot(s)) |")
+    if scene_s > 0:
+        row += (f"\n| {label}: battle frames alone (the battle scene's frame wall times) | {game / scene_s:,.0f}x "
+                f"(median of the seeds' median frames {1e3 * statistics.median(medians):.0f} us, of their p90 "
+                f"{1e3 * statistics.median(p90s):.0f} us, {scene_frames} frames) |")
     return row
 
 
