@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/CylinderTopContact.h"
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <algorithm>
@@ -575,6 +576,7 @@ void Physics::Install() {
     s->config = std::make_unique<btDefaultCollisionConfiguration>();
     s->dispatcher = std::make_unique<btCollisionDispatcher>(s->config.get());
     s->dispatcher->setNearCallback(&PhysicsImpl::NearCallback);
+    CylinderTopContact::Register(*s->dispatcher);
     s->broadphase = std::make_unique<btDbvtBroadphase>();
     s->solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     s->world = std::make_unique<StepWorld>(s->dispatcher.get(), s->broadphase.get(), s->solver.get(), s->config.get());
