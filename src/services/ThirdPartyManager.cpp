@@ -2,8 +2,8 @@
 #include "services/ThirdPartyManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Services.h"
-#include "platform/services/Attribution.h"
 #include "platform/services/Social.h"
+#include "services/AttributionSession.h"
 #include "services/Consent.h"
 #include "services/ServiceSettings.h"
 #include "services/ThirdPartySDK.h"
@@ -58,7 +58,7 @@ engine::Routine ThirdPartyManager::StartSequence() {
         for (int waits = 0; waits < 51 && !engine::Social::IsInitialized(); ++waits) co_await engine::WaitRealtime(0.1);
     }
     if (isAppLovin) StartRoutine(StartAdvertsAfterConsent());
-    if (isTenjin) engine::Attribution::Connect(ServiceSettings::attributionApiKey);
+    if (isTenjin) ThirdParty::TenjinController().Connect();
     if (isFirebase) InitializeFirebase();
     else DisableFirebase();
 }

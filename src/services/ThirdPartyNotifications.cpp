@@ -4,7 +4,6 @@
 #include "platform/core/DateTime.h"
 #include <chrono>
 #include "platform/core/Log.h"
-#include "platform/services/Attribution.h"
 #include "platform/services/Notifications.h"
 #include "services/ReminderTime.h"
 #include "services/ServiceSettings.h"
@@ -64,7 +63,7 @@ void ThirdPartySDK::AddNotificationSchedule(int seconds) {
 
 void ThirdPartySDK::OnFocusChanged(bool hasFocus) {
     if (hasFocus) {
-        engine::Attribution::Connect(ServiceSettings::attributionApiKey);
+        ConnectAttribution();
         return;
     }
     if (!pushBody) return;

@@ -12,9 +12,11 @@
 #include "platform/services/Social.h"
 #include "platform/services/Http.h"
 #include "platform/store/KeyValueStore.h"
+#include "services/AttributionSession.h"
 #include "services/Consent.h"
 #include "platform/services/RemoteConfig.h"
 #include "state/DataConfig.h"
+#include "state/DateTimeText.h"
 #include "state/JsonFields.h"
 #include "services/ServiceSettings.h"
 #include "state/ThirdPartyConfig.h"
@@ -82,18 +84,24 @@ const std::string kPrefix(31, '-');
 std::string Text(const nlohmann::ordered_json& v) { return v.is_string() ? v.get<std::string>() : JsonText::Dump(v); }
 }  // namespace
 
-void ThirdPartySDK::Send(const std::string& eventName, const nlohmann::ordered_json& parameters) {
-    // Before the set-up, or without the player's consent where it is needed, the event never existed.
-    if (!isFirebaseInitialized || !Consent::AllowsAnalytics()) return;
+std::string ThirdPartySDK::EventLine(const std::string& eventName, const nlohmann::ordered_json& parameters) {
     std::string line = kPrefix + " Logging event - " + eventName + ": ";
     bool first = true;
     for (auto it = parameters.begin(); it != parameters.end(); ++it) {
         line += (first ? "" : ", ") + it.key() + " = " + Text(it.value());
         first = false;
     }
-    engine::Log(line);
+    return line;
+}
+
+void ThirdPartySDK::Send(const std::string& eventName, const nlohmann::ordered_json& parameters, const char* sender) {
+    // Before the set-up, or without the player's consent where it is needed, the event never existed.
+    if (!isFirebaseInitialized || !Consent::AllowsAnalytics()) return;
+    engine::Log(EventLine(eventName, parameters));
     // A brush or skin name from the save may hold bytes that are not UTF-8; the event goes out all the same.
-    engine::EventLog::Emit("analytics", {{"name", eventName}, {"params", nlohmann::json::parse(JsonText::Dump(parameters))}});
+    nlohmann::json fields = {{"name", eventName}, {"params", nlohmann::json::parse(JsonText::Dump(parameters))}};
+    if (sender) fields["sender"] = sender;
+    engine::EventLog::Emit("analytics", fields);
     engine::Analytics::LogEvent(eventName, parameters);
 }
 
@@ -128,6 +136,20 @@ void ThirdPartySDK::AnalyticsSetUserSeed(int seed) {
     engine::KeyValueStore::SetInt("user_property_seed", seed);
     engine::EventLog::Emit("analytics_user_property", {{"name", "seed"}, {"value", std::to_string(seed)}});
 }
+
+void ThirdPartySDK::ConnectAttribution() {
+    engine::Attribution::Connect(ServiceSettings::attributionApiKey);
+    engine::Log(kPrefix + " attribution session " + std::to_string(TenjinSessionCount()) + ", expires " +
+                DateTimeText::Format(TenjinSessionExpireDatetime()));
+}
+
+std::chrono::system_clock::time_point ThirdPartySDK::TenjinSessionExpireDatetime() const {
+    return AttributionSession::Expiry().value_or(std::chrono::system_clock::time_point::min());
+}
+
+int ThirdPartySDK::TenjinSessionCount() const { return AttributionSession::Count(); }
+
+void ThirdPartySDK::TenjinSessionCount(int value) { AttributionSession::SetCount(value, 63); }
 
 void ThirdPartySDK::StartSocial() {
     engine::Social::Initialize([] { engine::Time::timeScale = 0.0f; }, [] { engine::Time::timeScale = 1.0f; });
@@ -261,7 +283,7 @@ float RetryDelay(int attempt) { return std::pow(2.0f, static_cast<float>(std::mi
 void ThirdPartySDK::Start() {
     if (instance != this) return;
     CheckDependencies();
-    engine::Attribution::Connect(ServiceSettings::attributionApiKey);
+    ConnectAttribution();
     // In a consent region the advert SDK starts only once the player has answered.
     if (Consent::AllowsAdverts()) StartAds();
     consentListener_ = Consent::Changed().Add([this] {

@@ -7,6 +7,7 @@
 #include "services/RewardedVideo.h"
 #include "state/Records.h"
 #include "services/ServiceSettings.h"
+#include <chrono>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -97,6 +98,12 @@ public:
     // Where the fetch goes: the command line, the data folder's setting, or the shipped file; "" for none.
     static std::string ConfigSource();
 
+    // --- Attribution session (kept for the attribution service, read at every connection) ---
+    // The stored expiry (now + 1 day stored when none); a stored text that does not parse: the minimum date.
+    std::chrono::system_clock::time_point TenjinSessionExpireDatetime() const;
+    int TenjinSessionCount() const;
+    void TenjinSessionCount(int value);  // stored only below 63
+
     // --- Daily reminder ---
     struct PushBody {
         std::string title;
@@ -113,8 +120,11 @@ public:
     // Background: cancel everything, then schedule the one planned reminder; foreground: reconnect attribution.
     void OnFocusChanged(bool hasFocus);
 
-    // Sends one event: the debug line "Logging event - name: k = v, ..." and the event-log entry.
-    void Send(const std::string& eventName, const nlohmann::ordered_json& parameters);
+    // Sends one event: the debug line "Logging event - name: k = v, ..." and the event-log entry; a sender
+    // other than the facade's own operations (the template's) is named in the entry.
+    void Send(const std::string& eventName, const nlohmann::ordered_json& parameters, const char* sender = nullptr);
+    // That debug line, with the facade's prefix.
+    static std::string EventLine(const std::string& eventName, const nlohmann::ordered_json& parameters);
 
 private:
     static inline ThirdPartySDK* instance = nullptr;  // the single-instance rule
@@ -123,6 +133,8 @@ private:
     // seed, so they never shift the battles' random numbers.
     static int ServiceDraw(int minInclusive, int maxExclusive);
     void StartSocial();
+    // Connects the attribution SDK (at start and on every return from the background).
+    void ConnectAttribution();
     void StartAds();
     int consentListener_ = 0;
     int notificationListener_ = 0;

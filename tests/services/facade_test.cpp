@@ -10,9 +10,13 @@
 #include "platform/services/Notifications.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/store/KeyValueStore.h"
+#include "services/AttributionSession.h"
 #include "services/Consent.h"
+#include "services/SendEvent.h"
+#include "services/ThirdPartyManager.h"
 #include "services/ServiceSettings.h"
 #include "services/ThirdPartySDK.h"
+#include "state/HyperCasualTemplate.h"
 #include "state/Data.h"
 #include "state/DataConfig.h"
 #include "state/DateTimeText.h"
@@ -225,4 +229,72 @@ TEST_F(Facade, TemplateKeysTheFetchLeftOutKeepTheirOwnDefaultsInRemoteMode) {
     EXPECT_EQ(ConfigData::GetValue<std::string>(Config::NotificationTime), "19:00");
     EXPECT_EQ(ConfigData::GetValue<int>(Config::AdInterval), 15);
     EXPECT_FALSE(ConfigData::GetValue<bool>(Config::is_gdpr_countries));
+}
+
+TEST_F(Facade, TheTemplateSenderWaitsForTheFetchAndCountsPlaysPerLevel) {
+    using HyperCasualTemplate::SendEvent;
+    StartedFacade();
+    SendEvent::SendLevelStart(3);  // no template manager: nothing fetched for it yet
+    engine::GameObject* manager = ThirdPartyManager::Build();
+    SendEvent::SendLevelStart(3);  // the manager has not started: its fetch is not handled
+    EXPECT_TRUE(Analytics().empty());
+    for (int i = 0; i < 3; ++i) engine::Engine::RunFrame(1.0f / 60.0f);
+    ASSERT_TRUE(manager->GetComponent<ThirdPartyManager>()->IsFetchFirebase());
+
+    SendEvent::SendLevelStart(3);
+    SendEvent::SendLevelEnd(3, true, "DAB");
+    SendEvent::SendLevelEnd(3, false);
+    SendEvent::SendLevelStart(3);
+    SendEvent::Send("kinds", {{"text", std::string("a")}, {"whole", 7}, {"wide", std::int64_t{1} << 40},
+                              {"fraction", 0.5f}, {"exact", 0.25}, {"yes", true}, {"no", false}});
+    auto sent = Analytics();
+    ASSERT_EQ(sent.size(), 5u);
+    for (const auto& e : sent) EXPECT_EQ(e["sender"], "template");
+    const nlohmann::json start0 = {{"level_name", "3"}, {"level_number", 3}, {"play_count", 0}};
+    EXPECT_EQ(sent[0]["name"], "level_start");
+    EXPECT_EQ(sent[0]["params"], start0);  // no table id: no "level_table_id"
+    const nlohmann::json end1 = {{"level_name", "3"}, {"level_number", 3}, {"play_count", 1}, {"is_clear", 1}, {"level_table_id", "DAB"}};
+    EXPECT_EQ(sent[1]["name"], "level_end");
+    EXPECT_EQ(sent[1]["params"], end1);
+    EXPECT_EQ(sent[2]["params"]["play_count"], 2);
+    EXPECT_EQ(sent[2]["params"]["is_clear"], 0);
+    EXPECT_EQ(sent[3]["params"]["play_count"], 2);  // a start does not count a play
+    const nlohmann::json kinds = {{"text", "a"}, {"whole", 7}, {"wide", 1099511627776}, {"fraction", 0.5},
+                                  {"exact", 0.25}, {"yes", 1}, {"no", 0}};
+    EXPECT_EQ(sent[4]["params"], kinds);
+    // The count is stored, one entry for the level.
+    const auto data = HyperCasualTemplate::StaticValues::PlayData();
+    ASSERT_EQ(data.details.size(), 1u);
+    EXPECT_EQ(data.details[0].Level, 3);
+    EXPECT_EQ(data.details[0].PlayCount, 2);
+}
+
+TEST_F(Facade, AttributionSessionExpiryAndCounterLimits) {
+    ThirdPartySDK* sdk = StartedFacade();
+    // The facade's start read the expiry, which stored now + 1 day.
+    const std::string stored = engine::KeyValueStore::GetString("TenjinSessionExpireDatetime", "");
+    const auto expected = DateTimeText::Parse(DateTimeText::Format(engine::DateTime::Now() + std::chrono::hours(24)));
+    ASSERT_TRUE(expected);
+    ASSERT_FALSE(stored.empty());
+    EXPECT_LE(std::chrono::abs(*DateTimeText::Parse(stored) - *expected), std::chrono::seconds(2));
+    EXPECT_EQ(sdk->TenjinSessionExpireDatetime(), *DateTimeText::Parse(stored));  // read again: kept
+    EXPECT_EQ(sdk->TenjinSessionCount(), 1);
+
+    // A text that does not parse: the facade reads the minimum date, the template's read fails.
+    engine::KeyValueStore::SetString("TenjinSessionExpireDatetime", "soon");
+    EXPECT_EQ(sdk->TenjinSessionExpireDatetime(), std::chrono::system_clock::time_point::min());
+    EXPECT_FALSE(ThirdParty::TenjinController().TenjinSessionExpireDatetime());
+    EXPECT_EQ(engine::KeyValueStore::GetString("TenjinSessionExpireDatetime", ""), "soon");
+
+    // The counter is stored only below the limit: 63 for the facade, 64 for the template controller.
+    struct Case { bool facade; int value; int reads; };
+    const Case cases[] = {{true, 62, 62}, {true, 63, 62}, {true, 5, 5}, {false, 63, 63}, {false, 64, 63}, {false, 70, 63}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.facade) + " " + std::to_string(c.value));
+        ThirdParty::TenjinController tenjin;
+        if (c.facade) sdk->TenjinSessionCount(c.value);
+        else tenjin.TenjinSessionCount(c.value);
+        EXPECT_EQ(sdk->TenjinSessionCount(), c.reads);
+        EXPECT_EQ(tenjin.TenjinSessionCount(), c.reads);
+    }
 }
