@@ -51,11 +51,11 @@ autoplay::TableView AutoplayFinger::Look() const {
     // On the bonus stage the rocks and chests ("Brick") are what the player goes for.
     for (const char* tag : {"Bot", "Brick"})
         for (engine::GameObject* bot : engine::GameObject::FindGameObjectsWithTag(tag)) {
-            // Only a bot on the table is worth going for: one that is falling or already past the edge is
-            // beaten, and a player chasing it would follow it off (nothing holds a top past the edge).
+            // A bot below the table's surface is falling: beaten, and a player chasing it would follow it off.
+            // One still up there is worth going for, even past the edge (resting on a ring tile's corner, say):
+            // it does not chase out there, so only the player can end such a battle.
             const glm::vec3 at = bot->transform().position() - centre;
             if (at.y < kTableSurface) continue;
-            if (v.tableRadius > 0.0f && glm::length(Flat(at)) > v.tableRadius) continue;
             v.bots.push_back(Flat(at));
             const auto* rb = bot->GetComponent<engine::Rigidbody>();
             v.botVelocities.push_back(rb ? Flat(rb->velocity()) : glm::vec2(0.0f));

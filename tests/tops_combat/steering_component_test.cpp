@@ -116,17 +116,18 @@ TEST_P(AutoplayTest, FingerDragsTheTopAtTheNearestBotBeforeAnyContactAndStopsWit
     EXPECT_NEAR(glm::length(player.body->velocity()), 0.0f, 1e-3f);
 }
 
-// A bot past the table's edge or already below its surface is beaten: a player going for it would follow
-// it off the table (endless runs ended so); the finger goes only for a bot on the table.
-TEST_P(AutoplayTest, FingerLeavesABotThatIsPastTheEdgeOrFalling) {
+// A bot already below the table's surface is beaten: a player going for it would follow it off the table
+// (endless runs ended so). One still up, even past the edge, is left to the player to finish.
+TEST_P(AutoplayTest, FingerLeavesAFallingBotButFinishesOneStillUp) {
     struct Case {
         glm::vec3 bot;
         bool goesForIt;
     };
     const Case cases[] = {
         {{0, 0, 3}, true},      // on the table
-        {{0, 0, 5.6f}, false},  // past the edge of a table of radius 5
+        {{0, 0, 5.6f}, true},   // resting past the edge of a table of radius 5
         {{0, -0.5f, 3}, false}, // below the surface: falling
+        {{0, -0.5f, 5.6f}, false},
     };
     host.tableRadius = 5.0f;
     for (const Case& c : cases) {
