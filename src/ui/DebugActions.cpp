@@ -12,6 +12,7 @@
 #include "state/Config.h"
 #include "state/Data.h"
 #include "state/DataConfig.h"
+#include "ui/TemplateAppReview.h"
 #include <SDL.h>
 #include <charconv>
 #include <nlohmann/json.hpp>
@@ -141,13 +142,17 @@ std::string NotificationTest(const std::string& arg) {
     return "needs reminder or template, got '" + arg + "'";
 }
 
-// A level played through the template's sender: its start, then its clear, with the level's play count.
+// A level played through the template: its sender's start and clear with the level's play count, then the
+// template's rating prompt, which opens for the level "ShowAppReviewMission" names.
 std::string TemplateLevel(const std::string& arg) {
     int level = 0;
     if (!ParseInt(arg, level) || level < 0) return "needs a level number, got '" + arg + "'";
     const std::string table = Quorvane::DataConfig::Get_LevelTableId();
     HyperCasualTemplate::SendEvent::SendLevelStart(level, table);
     HyperCasualTemplate::SendEvent::SendLevelEnd(level, true, table);
+    HyperCasualTemplate::AppReview* review = HyperCasualTemplate::AppReview::instance;
+    if (!review) review = HyperCasualTemplate::AppReview::Create();
+    review->ShowAppReview(level);
     return "";
 }
 
@@ -209,7 +214,7 @@ const std::vector<DebugAction>& DebugActions::All() {
         {"template-ad", "interstitial|rewarded", "show a test advert through the template's advert controller", TemplateAd},
         {"skip-reward", "on|off", "the template controller pays rewarded requests at once, without a video", SkipReward},
         {"mediation-debugger", "", "open the advert SDK's mediation debugger (units, key, consent)", MediationDebugger},
-        {"template-level", "N", "send the template's level_start and level_end for level N (its play count goes up)", TemplateLevel},
+        {"template-level", "N", "play level N through the template: its level_start / level_end (play count up), its rating prompt at ShowAppReviewMission", TemplateLevel},
         {"template-start", "", "run the template's start-up kit (bootstrap, fade, consent screen, loading) into the menu", TemplateStart},
         {"notification", "reminder|template", "send a test notification in 60 s: the reminder's text, or the template's", NotificationTest},
         {"enemy-speed", "N|off", "override the bots' speed level", [](const std::string& a) { return EnemyOverride(true, a); }},

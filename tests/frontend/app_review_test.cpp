@@ -1,10 +1,13 @@
-// The rating prompt: which stars light and which buttons show for a stored rating, the clamp, the store page.
+// The rating prompts: which stars light and which buttons show for a stored rating, the clamp, the store page;
+// the template's prompt: its level trigger and its rating kept in memory.
 #include "../progression/ResultsFixture.h"
 #include "frontend/AppReview.h"
 #include "platform/core/Services.h"
 #include "platform/core/Templates.h"
 #include "common/ResourcesLoader.h"
 #include "platform/store/KeyValueStore.h"
+#include "state/ThirdPartyConfig.h"
+#include "ui/TemplateAppReview.h"
 
 class AppReviewTest : public ResultsFixture {
 protected:
@@ -68,4 +71,53 @@ TEST_F(AppReviewTest, SubmitClosesAndOpensTheStorePageOnlyWhenOneIsSet) {
         EXPECT_FALSE(review->IsOpen());
         EXPECT_EQ(Events("open_url").size(), std::string(url).empty() ? 0u : 1u);
     }
+}
+
+TEST_F(AppReviewTest, TheTemplatePromptOpensAtItsLevelAndKeepsItsRatingInMemory) {
+    using Template = HyperCasualTemplate::AppReview;
+    auto on = [](engine::Ref<engine::GameObject>& g) { return g.get() && g.get()->activeSelf(); };
+    auto lit = [](Template* t) {
+        int n = 0;
+        for (auto& s : t->starButtons) n += s.get() && s.get()->color == engine::ui::style::kCoin;
+        return n;
+    };
+    Template* t = Template::Create();
+    ASSERT_EQ(Template::instance, t);
+    EXPECT_FALSE(t->IsOpen());
+    EXPECT_FALSE(t->canvasGroup.get()->blocksRaycasts);  // closed, it lets the menu's touches through
+    t->ShowAppReview(2);  // "ShowAppReviewMission" is 3
+    EXPECT_FALSE(t->IsOpen());
+    t->ShowAppReview(3);
+    ASSERT_TRUE(t->IsOpen());
+    // Rated minStarForSubmit (3) from the start: three stars, cancel and submit.
+    EXPECT_EQ(lit(t), 3);
+    EXPECT_FALSE(on(t->buttonNotNow));
+    EXPECT_TRUE(on(t->buttonCancel));
+    EXPECT_TRUE(on(t->buttonSubmit));
+    t->StarClick(2);
+    EXPECT_EQ(lit(t), 2);
+    EXPECT_TRUE(on(t->buttonCancel));
+    EXPECT_FALSE(on(t->buttonSubmit));
+    EXPECT_FALSE(engine::KeyValueStore::HasKey("AppRating"));  // never stored
+    for (const char* url : {"", "https://quorvane.example/app"}) {
+        SCOPED_TRACE(url);
+        events.clear();
+        t->appURL = url;
+        t->Open();
+        t->OpenStore();
+        EXPECT_FALSE(t->IsOpen());
+        EXPECT_EQ(Events("open_url").size(), std::string(url).empty() ? 0u : 1u);
+    }
+    engine::GameObject::Destroy(&t->gameObject());
+    engine::Engine::RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(Template::instance, nullptr);
+
+    // A deployment that names another level.
+    engine::KeyValueStore::SetInt("ShowAppReviewMission", 5);
+    engine::GameObject::Create("Config")->AddComponent<ThirdParty::ConfigData>();
+    t = Template::Create();
+    t->ShowAppReview(3);
+    EXPECT_FALSE(t->IsOpen());
+    t->ShowAppReview(5);
+    EXPECT_TRUE(t->IsOpen());
 }
