@@ -5,6 +5,7 @@
 #include "platform/services/Social.h"
 #include "services/AttributionSession.h"
 #include "services/Consent.h"
+#include "services/FacebookController.h"
 #include "services/ServiceSettings.h"
 #include "services/ThirdPartySDK.h"
 #include "state/HyperCasualTemplate.h"
@@ -35,7 +36,7 @@ void ThirdPartyManager::Awake() {
     }
     HyperCasualTemplate::StaticValues::ThirdPartyManager = this;
     engine::GameObject::DontDestroyOnLoad(&gameObject());
-    if (isFacebook) engine::Social::Initialize([] {}, [] {});
+    if (isFacebook) ThirdParty::FacebookController().Initialize();
     appLovin = GetComponent<ThirdParty::AppLovinController>();
     notificationAndroid = static_cast<LocalPushNotificationBase*>(GetComponent<LocalPushNotificationAndroid>());
     activeNotification = notificationAndroid;

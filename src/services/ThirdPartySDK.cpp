@@ -9,7 +9,6 @@
 #include "platform/services/Device.h"
 #include "platform/services/Notifications.h"
 #include "platform/services/Attribution.h"
-#include "platform/services/Social.h"
 #include "platform/services/Http.h"
 #include "platform/store/KeyValueStore.h"
 #include "services/AttributionSession.h"
@@ -59,7 +58,7 @@ void ThirdPartySDK::Awake() {
     engine::Notifications::Install();
     engine::Notifications::SetFolder(ServiceSettings::dataDir);
     engine::Log("------------------------------- ThirdPartySDK ready");
-    StartSocial();
+    facebookController.Initialize();
 }
 
 void ThirdPartySDK::OnDestroy() {
@@ -150,10 +149,6 @@ std::chrono::system_clock::time_point ThirdPartySDK::TenjinSessionExpireDatetime
 int ThirdPartySDK::TenjinSessionCount() const { return AttributionSession::Count(); }
 
 void ThirdPartySDK::TenjinSessionCount(int value) { AttributionSession::SetCount(value, 63); }
-
-void ThirdPartySDK::StartSocial() {
-    engine::Social::Initialize([] { engine::Time::timeScale = 0.0f; }, [] { engine::Time::timeScale = 1.0f; });
-}
 
 void ThirdPartySDK::AnalyticsLevelStart(int level, int subLevel, int playCount, const std::string& brush,
                                         const std::string& top_name) {

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
 #include "platform/services/RemoteConfig.h"
+#include "services/FacebookController.h"
 #include "services/RewardedVideo.h"
 #include "state/Records.h"
 #include "services/ServiceSettings.h"
@@ -98,6 +99,9 @@ public:
     // Where the fetch goes: the command line, the data folder's setting, or the shipped file; "" for none.
     static std::string ConfigSource();
 
+    // The social SDK, started when the facade is created.
+    ThirdParty::FacebookController facebookController;
+
     // --- Attribution session (kept for the attribution service, read at every connection) ---
     // The stored expiry (now + 1 day stored when none); a stored text that does not parse: the minimum date.
     std::chrono::system_clock::time_point TenjinSessionExpireDatetime() const;
@@ -132,7 +136,6 @@ private:
     // Outside-service draws (cohort, reminder text) come from their own stream derived from the run's
     // seed, so they never shift the battles' random numbers.
     static int ServiceDraw(int minInclusive, int maxExclusive);
-    void StartSocial();
     // Connects the attribution SDK (at start and on every return from the background).
     void ConnectAttribution();
     void StartAds();

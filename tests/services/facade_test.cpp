@@ -2,12 +2,14 @@
 #include "platform/content/Resources.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/services/Ads.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Http.h"
 #include "platform/services/Notifications.h"
+#include "platform/services/Social.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/store/KeyValueStore.h"
 #include "services/AttributionSession.h"
@@ -42,6 +44,7 @@ protected:
         engine::Analytics::Reset();
         engine::Ads::Reset();
         engine::Notifications::Reset();
+        engine::Social::Reset();
         engine::DateTime::Reset();
         ServiceSettings::Reset();
         ServiceSettings::remoteConfigUrl = "none";
@@ -297,4 +300,37 @@ TEST_F(Facade, AttributionSessionExpiryAndCounterLimits) {
         EXPECT_EQ(sdk->TenjinSessionCount(), c.reads);
         EXPECT_EQ(tenjin.TenjinSessionCount(), c.reads);
     }
+}
+
+TEST_F(Facade, TheSocialSdkStartsOnceReportsActivationAndItsFailureIsLoggedNotFatal) {
+    auto social = [this] {
+        std::vector<nlohmann::json> out;
+        for (const auto& [name, fields] : events)
+            if (name == "social" || (name == "error" && fields.dump().find("Facebook") != std::string::npos)) out.push_back(fields);
+        return out;
+    };
+    ThirdPartySDK* sdk = StartedFacade();
+    ASSERT_EQ(social().size(), 2u);
+    EXPECT_EQ(social()[0]["initialized"], true);
+    EXPECT_EQ(social()[1]["activated"], true);
+    // Already initialised: activation only.
+    sdk->facebookController.Initialize();
+    ASSERT_EQ(social().size(), 3u);
+    EXPECT_EQ(social()[2]["activated"], true);
+    // While the SDK covers the game, time stands still.
+    engine::Social::SimulateHide(false);
+    EXPECT_EQ(engine::Time::timeScale, 0.0f);
+    engine::Social::SimulateHide(true);
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+
+    // A failed start: one error line, no activation, the facade carries on.
+    engine::Social::Reset();
+    engine::Social::SetInitFails(true);
+    events.clear();
+    sdk->facebookController.Initialize();
+    auto failed = social();
+    ASSERT_EQ(failed.size(), 2u);
+    EXPECT_EQ(failed[0]["initialized"], false);
+    EXPECT_FALSE(failed[1].contains("activated"));
+    EXPECT_FALSE(sdk->facebookController.IsAdvertiserTrackingEnabled());
 }

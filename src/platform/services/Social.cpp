@@ -1,26 +1,35 @@
-// Social SDK start-up: initialised once, activation reported on every start.
+// Social SDK stand-in: initialisation (which a test can make fail), activation reports, the cover callback.
 #include "platform/services/Social.h"
 #include "platform/core/Log.h"
 
 namespace engine {
 namespace {
 bool g_initialized = false;
-std::function<void()> g_onHide, g_onShow;
+bool g_initFails = false;
+std::function<void(bool)> g_onHideUnity;
 }  // namespace
 
-void Social::Initialize(std::function<void()> onHide, std::function<void()> onShow) {
-    g_onHide = std::move(onHide);
-    g_onShow = std::move(onShow);
-    g_initialized = true;
-    EventLog::Emit("social", {{"activated", true}});
+void Social::Init(std::function<void()> onInitComplete, std::function<void(bool)> onHideUnity) {
+    g_onHideUnity = std::move(onHideUnity);
+    g_initialized = !g_initFails;
+    EventLog::Emit("social", {{"initialized", g_initialized}});
+    if (onInitComplete) onInitComplete();
 }
 
 bool Social::IsInitialized() { return g_initialized; }
 
+void Social::ActivateApp() { EventLog::Emit("social", {{"activated", true}}); }
+
+void Social::SetInitFails(bool fails) { g_initFails = fails; }
+
+void Social::SimulateHide(bool isGameShown) {
+    if (g_onHideUnity) g_onHideUnity(isGameShown);
+}
+
 void Social::Reset() {
     g_initialized = false;
-    g_onHide = nullptr;
-    g_onShow = nullptr;
+    g_initFails = false;
+    g_onHideUnity = nullptr;
 }
 
 }  // namespace engine

@@ -6,11 +6,18 @@ namespace engine {
 
 class Social {
 public:
-    // Initialises (or, when already initialised, reports activation). onHide / onShow run when the SDK
-    // covers the game with its own screen and when it gives it back; the desktop never does.
-    static void Initialize(std::function<void()> onHide, std::function<void()> onShow);
+    // Starts the SDK; onInitComplete runs once it has finished, and IsInitialized then tells whether it
+    // worked. onHideUnity(false) runs when the SDK covers the game with its own screen, (true) when it gives
+    // the game back; the desktop never covers it.
+    static void Init(std::function<void()> onInitComplete, std::function<void(bool)> onHideUnity);
     static bool IsInitialized();
+    // Reports the app's activation (the SDK counts launches and returns with it).
+    static void ActivateApp();
     static void Reset();
+
+    // Tests: the stand-in's next Init fails; the SDK covers (false) or uncovers (true) the game.
+    static void SetInitFails(bool fails);
+    static void SimulateHide(bool isGameShown);
 };
 
 }  // namespace engine
