@@ -70,6 +70,37 @@ TEST_F(PhysicsTest, TriggerReportsEnterAndExitAndCanTurnSolid) {
     EXPECT_GT(ball->transform().position().x, 1.0f);  // stopped by the now solid box
 }
 
+// A trigger meets what touches its surface, not only what reaches its middle: a sphere is its centre grown by
+// its radius, and the overlap test has to count that (and every other shape's rounding) in.
+TEST_F(PhysicsTest, TriggersMeetShapesAtTheirSurfaceNotTheirCore) {
+    struct Case {
+        const char* trigger;
+        float gap;  // between the surfaces along x; negative overlaps
+        bool meets;
+    };
+    const Case cases[] = {
+        {"sphere", -0.1f, true}, {"sphere", 0.1f, false}, {"capsule", -0.1f, true},
+        {"capsule", 0.1f, false}, {"box", -0.05f, true}, {"box", 0.1f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.trigger) + " gap " + std::to_string(c.gap));
+        GameObject* zone = GameObject::Create("Zone");
+        Collider* col = nullptr;
+        if (std::string(c.trigger) == "sphere") col = zone->AddComponent<SphereCollider>(glm::vec3(0.0f), 0.8f);
+        if (std::string(c.trigger) == "capsule") col = zone->AddComponent<CapsuleCollider>(glm::vec3(0.0f), 0.8f, 3.0f, 1);
+        if (std::string(c.trigger) == "box") col = zone->AddComponent<BoxCollider>(glm::vec3(0.0f), glm::vec3(1.6f));
+        col->setIsTrigger(true);
+        Rigidbody* ball = Ball({0.8f + 0.25f + c.gap, 0, 0}, 0.25f);
+        ball->setUseGravity(false);
+        auto* log = ball->gameObject().AddComponent<Recorder>();
+        Step(3);
+        EXPECT_EQ(log->Count("trigger_enter"), c.meets ? 1 : 0);
+        GameObject::DestroyImmediate(&ball->gameObject());
+        GameObject::DestroyImmediate(zone);
+        Step();
+    }
+}
+
 enum class IgnoreBy { Pair, Layer, BodyDetectsNothing };
 
 TEST_F(PhysicsTest, IgnoredPairPassesThroughSilently) {

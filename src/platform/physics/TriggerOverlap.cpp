@@ -81,10 +81,16 @@ void PhysicsImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& di
             x.Bound();
             y.Bound();
             if (!TestAabbAgainstAabb2(x.min, x.max, y.min, y.max)) continue;
-            btGjkEpaSolver2::sResults r;
-            btVector3 guess = y.world.getOrigin() - x.world.getOrigin();
-            // Distance() is GJK only; it answers false exactly when the shapes intersect.
-            if (btGjkEpaSolver2::Distance(x.shape, x.world, y.shape, y.world, guess, r)) continue;
+            {
+                btGjkEpaSolver2::sResults r;
+                btVector3 guess = y.world.getOrigin() - x.world.getOrigin();
+                // Distance() is GJK only and measures between the shapes' cores: it answers false when the cores
+                // intersect, otherwise their distance. Each shape is its core grown by its margin (a sphere's core
+                // is its centre), so the shapes meet while that distance is within the two margins.
+                if (btGjkEpaSolver2::Distance(x.shape, x.world, y.shape, y.world, guess, r) &&
+                    r.distance > x.shape->getMargin() + y.shape->getMargin())
+                    continue;
+            }
             glm::vec3 mid = ToGlm((x.world.getOrigin() + y.world.getOrigin()) * 0.5f);
             glm::vec3 n = ToGlm(x.world.getOrigin() - y.world.getOrigin());
             float len = glm::length(n);
