@@ -1,7 +1,11 @@
 // Trigger overlaps by GJK alone: a top sitting deep inside a big trigger would cost a full
 // penetration-depth solve for every shape pair on every substep.
 #include "platform/physics/PhysicsInternal.h"
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCylinderShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <algorithm>
 
 namespace engine {
 namespace {
@@ -23,6 +27,32 @@ struct Leaf {
 
 void Add(std::vector<Leaf>& out, const btCollisionShape* shape, const btTransform& world, Collider* c) {
     out.push_back({static_cast<const btConvexShape*>(shape), world, c});
+}
+
+// Whether one leaf lies wholly inside the other's box, upright cylinder or sphere, as a top's pieces lie inside
+// the table's volume: then they meet without GJK. The inner shape is taken by its bounds in the outer one's frame
+// and the outer one without its rounded margin, so the answer is never a guess.
+bool WhollyInside(const Leaf& inner, const Leaf& outer) {
+    const btCollisionShape* shape = outer.shape;
+    const int type = shape->getShapeType();
+    if (type != BOX_SHAPE_PROXYTYPE && type != CYLINDER_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE) return false;
+    btVector3 lo, hi;
+    inner.shape->getAabb(outer.world.inverseTimes(inner.world), lo, hi);
+    const btVector3 far(std::max(-lo.x(), hi.x()), std::max(-lo.y(), hi.y()), std::max(-lo.z(), hi.z()));
+    if (type == SPHERE_SHAPE_PROXYTYPE) {
+        const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
+        return far.length2() <= r * r;
+    }
+    if (type == BOX_SHAPE_PROXYTYPE) {
+        const auto* box = static_cast<const btBoxShape*>(shape);
+        const btVector3 core = box->getHalfExtentsWithoutMargin();
+        return far.x() <= core.x() && far.y() <= core.y() && far.z() <= core.z();
+    }
+    const auto* cylinder = static_cast<const btCylinderShape*>(shape);
+    if (cylinder->getUpAxis() != 1) return false;
+    const btVector3 core = cylinder->getHalfExtentsWithoutMargin();
+    const btScalar radius = std::min(core.x(), core.z());
+    return far.y() <= core.y() && far.x() * far.x() + far.z() * far.z() <= radius * radius;
 }
 
 // Whether every piece of the object's shape is convex (GJK can test it).
@@ -81,7 +111,8 @@ void PhysicsImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& di
             x.Bound();
             y.Bound();
             if (!TestAabbAgainstAabb2(x.min, x.max, y.min, y.max)) continue;
-            {
+            const bool inside = WhollyInside(x, y) || WhollyInside(y, x);
+            if (!inside) {
                 btGjkEpaSolver2::sResults r;
                 btVector3 guess = y.world.getOrigin() - x.world.getOrigin();
                 // Distance() is GJK only and measures between the shapes' cores: it answers false when the cores
