@@ -16,6 +16,8 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(os.path.dirname(HERE), "assets")
+# The challenge stages' release card would cover START in the leagues that open them.
+NO_CARDS = ["--param", "EnableChallengeStagePopup=false"]
 STROKE = "stroke 0.05,0.25 0.2,0.32 0.35,0.34 0.5,0.3 0.65,0.22 0.8,0.18 0.95,0.2"
 
 
@@ -65,7 +67,7 @@ def throughput(binary, league, sub, label, seeds=range(1, 11)):
     frames = scene_frames = 0
     medians, p90s, bots = [], [], 0
     for seed in seeds:
-        code, w, evs = run(binary, battle_script(league, sub, "set UpgradePowerLevel 6"), ["--autoplay", "--seed", str(seed)])
+        code, w, evs = run(binary, battle_script(league, sub, "set UpgradePowerLevel 6"), ["--autoplay", "--seed", str(seed)] + NO_CARDS)
         start, end = first(evs, "battle_start"), first(evs, "battle_end")
         if code != 0 or not start or not end:
             return f"| {label} | failed on seed {seed} (exit {code}) |"
@@ -92,7 +94,7 @@ def throughput(binary, league, sub, label, seeds=range(1, 11)):
 
 
 def one_battle(binary, seed):
-    code, wall, evs = run(binary, battle_script(0, 1), ["--autoplay", "--seed", str(seed)])
+    code, wall, evs = run(binary, battle_script(0, 1), ["--autoplay", "--seed", str(seed)] + NO_CARDS)
     start, end = first(evs, "battle_start"), first(evs, "battle_end")
     if not start or not end:
         return None
@@ -112,7 +114,7 @@ def richest_arena(binary, windowed):
     script = "\n".join(["set CurrentLevel 2", "set CurrentSubLevel 1", "until-scene TopScene 10", STROKE,
                          "until-ui defaultStartButton 5", "tap defaultStartButton", "until-event battle_start 10",
                          "wait 8", "quit", ""])
-    args = ["--autoplay", "--seed", "3"] + (["--dt", str(1 / 60)] if windowed else [])
+    args = ["--autoplay", "--seed", "3"] + NO_CARDS + (["--dt", str(1 / 60)] if windowed else [])
     code, wall, evs = run(binary, script, args, windowed=windowed)
     start, end = first(evs, "battle_start"), first(evs, "run_end")
     if not start or not end:
