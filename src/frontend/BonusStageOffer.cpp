@@ -1,5 +1,6 @@
 // Bonus offer: draws the stage's coin values, shows the bonus arena with its objects, and hands the choice to the battle or back to the league's end.
 #include "frontend/BonusStageOffer.h"
+#include "frontend/OfferVideo.h"
 #include "battle/GridMap.h"
 #include "battle/MapController.h"
 #include "common/Global.h"
@@ -113,8 +114,8 @@ void UIBonusStage::Close() {
 }
 
 void UIBonusStage::onClickNotNow() {
-    if (leaving_ || asking_) return;
-    leaving_ = true;
+    if (video_.busy()) return;
+    video_.leaving = true;
     Global::PlayButtonClick();
     Data::CanCheckShowBonusStage = false;
     UIBonusStageRewards::CoinRewardRocks.clear();
@@ -125,34 +126,14 @@ void UIBonusStage::onClickNotNow() {
 }
 
 void UIBonusStage::onClickAccepted() {
-    if (leaving_ || asking_) return;
-    Global::PlayButtonClick();
-    ThirdPartySDK* sdk = engine::Services::Find<ThirdPartySDK>();
-    if (!sdk) return;
-    asking_ = true;
-    for (ui::Button* b : {buttonAccepted.get(), buttonNotNow.get()})
-        if (b) b->interactable = false;
     engine::Ref<UIBonusStage> self(this);
-    bool answered = false;
-    bool* answeredNow = &answered;
-    sdk->ShowRewardedAd([self, answeredNow](bool watched) {
-        if (answeredNow) *answeredNow = true;
-        if (!self) return;
-        self->asking_ = false;
-        for (ui::Button* b : {self->buttonAccepted.get(), self->buttonNotNow.get()})
-            if (b) b->interactable = true;
-        if (!watched) return;  // the offer stays open
-        self->leaving_ = true;
+    offer_video::Ask(*this, video_, {buttonAccepted.get(), buttonNotNow.get()}, [self] {
         Data::IsBonusStageAccepted = true;
         engine::EventLog::Emit("bonus_offer", {{"step", "accepted"}});
         if (auto* s = engine::Services::Find<ThirdPartySDK>()) s->AnalyticsLogEventDadPlayReward("bonus_stage");
-        self->Close();
+        if (self) self->Close();
         engine::SceneManager::LoadScene("InGame");
     });
-    // An answer before the call returns means no video was there: say so, or the tap looks dead.
-    if (answered && !Data::IsBonusStageAccepted)
-        if (engine::Transform* card = transform().Find("card")) toast::Show(card, toast::kNoVideo);
-    answeredNow = nullptr;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // The bonus-stage offer after a won league: the coin hunt's arena on the menu's table, accepted by rewarded video or declined.
 #pragma once
 #include "platform/core/GameObject.h"
+#include "frontend/OfferVideo.h"
 #include "platform/ui/Controls.h"
 #include <vector>
 
@@ -37,8 +38,7 @@ public:
 
 private:
     void Close();
-    bool asking_ = false;
-    bool leaving_ = false;
+    offer_video::State video_;
 };
 
 // Registers the offer's template (the menu opens it when the league's end makes it due).

@@ -4,6 +4,7 @@
 #include "common/Store.h"
 #include "common/StoreUtil.h"
 #include "frontend/MenuFeatures.h"
+#include "frontend/OfferVideo.h"
 #include "frontend/PreviewSkin.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -40,8 +41,8 @@ void UIVIPChallenger::Start() {
 }
 
 void UIVIPChallenger::onClickNotNow() {
-    if (leaving_ || asking_) return;
-    leaving_ = true;
+    if (video_.busy()) return;
+    video_.leaving = true;
     Global::PlayButtonClick();
     Data::CanCheckShowVipChallenger = false;
     preview_skin::Show(Store::getSelectedItem(Store::NameOfFirstTab));
@@ -54,34 +55,12 @@ void UIVIPChallenger::onClickNotNow() {
 }
 
 void UIVIPChallenger::onClickAccepted() {
-    if (leaving_ || asking_) return;
-    Global::PlayButtonClick();
-    ThirdPartySDK* sdk = engine::Services::Find<ThirdPartySDK>();
-    if (!sdk) return;
-    asking_ = true;
-    for (ui::Button* b : {buttonAccepted.get(), buttonNotNow.get()})
-        if (b) b->interactable = false;
-    engine::Ref<UIVIPChallenger> self(this);
-    bool answered = false;
-    bool* answeredNow = &answered;
-    sdk->ShowRewardedAd([self, answeredNow](bool watched) {
-        if (answeredNow) *answeredNow = true;
-        if (!self) return;
-        self->asking_ = false;
-        for (ui::Button* b : {self->buttonAccepted.get(), self->buttonNotNow.get()})
-            if (b) b->interactable = true;
-        if (!watched) return;  // the offer stays open
-        self->leaving_ = true;
+    offer_video::Ask(*this, video_, {buttonAccepted.get(), buttonNotNow.get()}, [] {
         Data::IsVipChallengerAccepted = true;
         engine::EventLog::Emit("vip_challenger", {{"step", "accepted"}, {"top", VipChallenge::TopVipID}});
         if (auto* s = engine::Services::Find<ThirdPartySDK>()) s->AnalyticsLogEventDadPlayReward("vip_challenger");
         engine::SceneManager::LoadScene("InGame");
     });
-    // An answer before the call returns means no video was there: say so, or the tap looks dead.
-    if (answered && !Data::IsVipChallengerAccepted) {
-        if (engine::Transform* card = transform().Find("card")) toast::Show(card, toast::kNoVideo);
-    }
-    answeredNow = nullptr;
 }
 
 namespace {

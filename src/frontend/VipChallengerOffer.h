@@ -1,6 +1,7 @@
 // The VIP challenger offer after a won league: the challenger top on the menu's preview, accepted by rewarded video or declined.
 #pragma once
 #include "platform/core/GameObject.h"
+#include "frontend/OfferVideo.h"
 #include "platform/ui/Controls.h"
 
 class UIVIPChallenger : public engine::Component {
@@ -21,8 +22,7 @@ private:
     // The menu's own controls are hidden while the offer is up: the offer is the one thing to answer, and its title
     // and the challenger on the table take the bracket's place.
     engine::Ref<engine::GameObject> menuCanvas_;
-    bool asking_ = false;
-    bool leaving_ = false;
+    offer_video::State video_;
 };
 
 // Registers the offer's template and binds ChallengerSkinStock for the run.
