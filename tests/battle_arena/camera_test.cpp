@@ -315,8 +315,9 @@ TEST_F(BattleCamera, LookGoalStopsShortOfTheTargetAndAboveTheTable) {
     for (const Case& c : cases) {
         glm::vec3 g = CameraMovement::LookGoal(c.target, c.from, c.table);
         EXPECT_GE(g.y, c.table + CameraMovement::kMinHeightAboveTable - 1e-5f);
-        if (c.target.y > c.table && c.from.y >= c.table + CameraMovement::kMinHeightAboveTable)
+        if (c.target.y > c.table && c.from.y >= c.table + CameraMovement::kMinHeightAboveTable) {
             EXPECT_LE(glm::length(g - c.target), CameraMovement::kArriveDistance);
+        }
     }
 }
 

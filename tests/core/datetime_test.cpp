@@ -17,7 +17,9 @@ TEST(DateTime, ShiftsParseOnlyAsSignedWholeNumbersWithAUnit) {
         SCOPED_TRACE(c.text);
         auto d = dt::ParseShift(c.text);
         ASSERT_EQ(d.has_value(), c.seconds.has_value());
-        if (d) EXPECT_EQ(duration_cast<seconds>(*d).count(), *c.seconds);
+        if (d) {
+            EXPECT_EQ(duration_cast<seconds>(*d).count(), *c.seconds);
+        }
     }
 }
 

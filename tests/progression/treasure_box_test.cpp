@@ -48,7 +48,9 @@ TEST_F(TreasureBox, OpeningTheBoxGrantsTheSkinOnceAndCallsBackAfterItCloses) {
         ASSERT_TRUE(FramesUntil([&] { return (panel = engine::GameObject::FindObjectOfType<TopVipRewardPanel>()) != nullptr; }, 10));
         engine::Ref<TopVipRewardPanel> p(panel);
         ASSERT_TRUE(FramesUntil([&] { return p && p->buttonGetIt && p->buttonGetIt->gameObject().activeInHierarchy(); }, 300));
-        if (round == 0) EXPECT_FALSE(StoreUtil::Owns(Store::NameOfFirstTab, "Top_Vip2"));  // not before the box opens
+        if (round == 0) {
+            EXPECT_FALSE(StoreUtil::Owns(Store::NameOfFirstTab, "Top_Vip2"));  // not before the box opens
+        }
         Click(p->buttonGetIt.get());
         Click(p->buttonGetIt.get());  // a second tap opens nothing more
         ASSERT_TRUE(FramesUntil([&] { return done > 0; }, 600));

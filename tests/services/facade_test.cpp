@@ -210,7 +210,9 @@ TEST_F(Facade, ReminderTextsReadInThePlayersLanguage) {
                 std::string text = sdk->GetNotificationString();
                 EXPECT_NE(std::find(set.begin(), set.end(), text), set.end()) << text;
                 // Translated, not the English text passed through.
-                if (language != Language::English) EXPECT_EQ(std::find(english.begin(), english.end(), text), english.end()) << text;
+                if (language != Language::English) {
+                    EXPECT_EQ(std::find(english.begin(), english.end(), text), english.end()) << text;
+                }
             }
         }
     }

@@ -60,7 +60,9 @@ TEST_F(BrushRulesTest, ShippedBrushesAreEachADifferentChoice) {
         ASSERT_TRUE(row) << name;
         for (const BrushConfig& other : seen) EXPECT_NE(row->Config(), other) << name;
         seen.push_back(row->Config());
-        if (name != "Normal") EXPECT_GT(shipped.GetBrushPrice(name), 0) << name;
+        if (name != "Normal") {
+            EXPECT_GT(shipped.GetBrushPrice(name), 0) << name;
+        }
     }
 }
 

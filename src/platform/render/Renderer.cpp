@@ -160,7 +160,7 @@ LightParams SceneLight() {
 class CameraPass {
 public:
     CameraPass(Camera& cam, const std::vector<Item>& items, int originX, int originY, bool clearTransparent = false)
-        : cam_(cam), items_(items), clearTransparent_(clearTransparent) {
+        : clearTransparent_(clearTransparent), cam_(cam), items_(items) {
         // The viewport is the camera's whole rect (so pixels match its conversions); the scissor
         // keeps a rect that hangs off the screen from drawing outside it.
         const Rect r = cam.rect;
