@@ -132,8 +132,8 @@ private:
         const btCollisionObjectWrapper* tableWrap = w1;
         const btCollisionObjectWrapper* shapeWrap = w0;
         FlatTop face;
-        if (!FlatTopOf(w1, face)) {
-            if (!FlatTopOf(w0, face)) return false;
+        if (!TopOf(1, w1, face)) {
+            if (!TopOf(0, w0, face)) return false;
             std::swap(tableWrap, shapeWrap);
         }
         if (!shapeWrap->getCollisionShape()->isConvex()) return false;
@@ -166,6 +166,24 @@ private:
         return true;
     }
 
+    // Each side's flat top, worked out once for the shape it has: a pair keeps its shapes (a changed shape takes
+    // the object out of the world and this pair with it), and a prism's face is a sort of its corners.
+    bool TopOf(int side, const btCollisionObjectWrapper* w, FlatTop& out) {
+        Known& k = known_[side];
+        if (k.shape != w->getCollisionShape()) {
+            k.shape = w->getCollisionShape();
+            k.ok = FlatTopOf(w, k.top);
+        }
+        out = k.top;
+        return k.ok;
+    }
+
+    struct Known {
+        const btCollisionShape* shape = nullptr;
+        bool ok = false;
+        FlatTop top;
+    };
+    Known known_[2];
     btPersistentManifold* manifold_ = nullptr;
     bool ownManifold_ = false;
     btCollisionAlgorithm* general_ = nullptr;
