@@ -9,6 +9,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Templates.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
@@ -142,6 +143,44 @@ TEST_F(CoreTest, AStartThatHadToWaitComesOnceItsWayIsClearInObjectOrder) {
         EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "held.Start"), 1);
         EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "held.Update"), 3);
     }
+}
+
+namespace {
+// Destroys its victim at once from its own update: the walk in progress must not call the victim after that.
+struct Killer : Component {
+    GameObject* victim = nullptr;
+    void Update() override {
+        g_calls.push_back("killer.Update");
+        if (victim) World::DestroyNow(victim);
+        victim = nullptr;
+    }
+};
+}  // namespace
+
+TEST_F(CoreTest, UpdatesRunInObjectOrderHoweverLateEachComponentStarted) {
+    // "a" is the oldest object but its component starts last (it waited disabled), after newer objects' ones.
+    GameObject* a = GameObject::Create("a");
+    auto* ra = a->AddComponent<Recorder>("a");
+    ra->setEnabled(false);
+    GameObject* b = GameObject::Create("b");
+    b->AddComponent<Recorder>("b");
+    b->AddComponent<LateOnly>();  // idle in update: leaves the walk without disturbing the others
+    GameObject* c = GameObject::Create("c");
+    auto* killer = c->AddComponent<Killer>();
+    GameObject* d = GameObject::Create("d");
+    d->AddComponent<Recorder>("d");
+    Frames(2);
+    ra->setEnabled(true);
+    // A second component on the old object, added now: it runs after the object's first, before "b".
+    a->AddComponent<Recorder>("a2");
+    killer->victim = d;
+    g_calls.clear();
+    Frames(2);
+    std::vector<std::string> updates;
+    for (const std::string& call : g_calls)
+        if (call.ends_with(".Update")) updates.push_back(call);
+    EXPECT_EQ(updates, (std::vector<std::string>{"a.Update", "a2.Update", "b.Update", "killer.Update",
+                                                 "a.Update", "a2.Update", "b.Update", "killer.Update"}));
 }
 
 TEST_F(CoreTest, DestroyIsDeferredToEndOfFrameAndRefsTurnNull) {

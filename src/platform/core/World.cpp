@@ -33,34 +33,6 @@ void World::UnregisterComponent(Component* c) {
 
 void World::QueueStart(Component* c) { pendingStarts_.push_back({c, c->id_, c->owner_->id_}); }
 
-namespace {
-template <class Fn>
-void ForEachLive(const std::vector<GameObject*>& objects, std::uint8_t phase, Fn&& fn) {
-    // Callbacks may create or destroy objects, so walk a copy; the outermost walk reuses one buffer.
-    static std::vector<GameObject*> buffer;
-    static int depth = 0;
-    std::vector<GameObject*> nested;
-    std::vector<GameObject*>& snapshot = depth == 0 ? buffer : nested;
-    snapshot.assign(objects.begin(), objects.end());
-    ++depth;
-    const std::uint64_t frees = World::Frees();
-    auto runs = [phase](const Component* c) { return c->started() && !(c->idlePhases() & phase); };
-    for (GameObject* o : snapshot) {
-        // Only once something was freed can an entry of the copy be gone.
-        if (World::Frees() != frees && !World::IsAlive(o->id(), o)) continue;
-        // Most objects hold nothing that runs in this phase: their hierarchy is not worth walking.
-        if (std::none_of(o->components().begin(), o->components().end(), [&](auto& c) { return runs(c.get()); }))
-            continue;
-        if (o->destroyed() || !o->activeInHierarchy()) continue;
-        size_t n = o->components().size();
-        for (size_t i = 0; i < n && i < o->components().size(); ++i) {
-            Component* c = o->components()[i].get();
-            if (runs(c) && c->enabled() && !c->destroyed() && o->activeInHierarchy()) fn(c);
-        }
-    }
-    --depth;
-}
-}  // namespace
 
 bool World::StartsBefore(const PendingStart& a, const PendingStart& b) {
     return a.ownerId != b.ownerId ? a.ownerId < b.ownerId : a.id < b.id;
@@ -100,6 +72,7 @@ void World::RunStarts() {
                 continue;
             }
             p.c->started_ = true;
+            AddRunner(p);
             any = true;
             p.c->Start();
         }
@@ -107,24 +80,73 @@ void World::RunStarts() {
     }
 }
 
-void World::RunFixedUpdate() {
-    ForEachLive(order_, Component::kIdleFixedUpdate, [](Component* c) { c->FixedUpdate(); });
+namespace {
+constexpr std::uint8_t kPhaseBit[3] = {Component::kIdleUpdate, Component::kIdleFixedUpdate, Component::kIdleLateUpdate};
+}  // namespace
+
+void World::AddRunner(const PendingStart& p) {
+    for (int phase = 0; phase < 3; ++phase) {
+        if (p.c->idlePhases_ & kPhaseBit[phase]) continue;
+        std::vector<PendingStart>& list = runners_[phase];
+        // Starts come in this order, so this is nearly always an append.
+        if (list.empty() || StartsBefore(list.back(), p)) list.push_back(p);
+        else list.insert(std::upper_bound(list.begin(), list.end(), p, StartsBefore), p);
+    }
 }
-void World::RunUpdate() {
-    ForEachLive(order_, Component::kIdleUpdate, [](Component* c) { c->Update(); });
+
+void World::RunPhase(int phase, void (Component::*call)()) {
+    std::vector<PendingStart>& list = runners_[phase];
+    const std::uint8_t bit = kPhaseBit[phase];
+    // What died or went idle since the last walk leaves the list first; the walk then only has to ask
+    // about deaths once something is freed during it.
+    if (frees_ != runnersFreesSeen_[phase])
+        std::erase_if(list, [](const PendingStart& r) { return !IsAlive(r.id, r.c); });
+    runnersFreesSeen_[phase] = frees_;
+    // Callbacks may start, create or destroy components, so walk a copy; the outermost walk reuses one buffer.
+    static std::vector<PendingStart> buffers[3];
+    static int depth[3] = {0, 0, 0};
+    std::vector<PendingStart> nested;
+    std::vector<PendingStart>& snapshot = depth[phase] == 0 ? buffers[phase] : nested;
+    snapshot.assign(list.begin(), list.end());
+    ++depth[phase];
+    const std::uint64_t frees = frees_;
+    bool idleSeen = false;
+    for (const PendingStart& r : snapshot) {
+        if (frees_ != frees && !IsAlive(r.id, r.c)) continue;
+        Component* c = r.c;
+        if (c->idlePhases_ & bit) {
+            idleSeen = true;
+            continue;
+        }
+        GameObject* o = c->owner_;
+        if (c->enabled_ && !c->destroyPending_ && !o->destroyed() && o->activeInHierarchy()) (c->*call)();
+    }
+    --depth[phase];
+    if (idleSeen) {
+        if (frees_ != runnersFreesSeen_[phase])
+            std::erase_if(list, [](const PendingStart& r) { return !IsAlive(r.id, r.c); });
+        runnersFreesSeen_[phase] = frees_;
+        std::erase_if(list, [bit](const PendingStart& r) { return (r.c->idlePhases_ & bit) != 0; });
+    }
 }
-void World::RunLateUpdate() {
-    ForEachLive(order_, Component::kIdleLateUpdate, [](Component* c) { c->LateUpdate(); });
-}
+
+void World::RunFixedUpdate() { RunPhase(1, &Component::FixedUpdate); }
+void World::RunUpdate() { RunPhase(0, &Component::Update); }
+void World::RunLateUpdate() { RunPhase(2, &Component::LateUpdate); }
 
 void World::MarkDestroy(GameObject* obj, double at) { pendingObjects_.push_back({obj, obj->id_, at}); }
 void World::MarkDestroy(Component* c) { pendingComponents_.push_back({c, c->id_}); }
 
 void World::Forget(GameObject* obj) {
     if (alive_.erase(obj->id_)) ++frees_;
-    std::erase(order_, obj);
-    auto it = std::find_if(owned_.begin(), owned_.end(), [obj](auto& p) { return p.get() == obj; });
-    if (it != owned_.end()) {
+    // Both lists are in creation order, which is id order: a destroyed scene of thousands of objects must not
+    // search them once per object.
+    auto at = std::lower_bound(order_.begin(), order_.end(), obj->id_,
+                               [](const GameObject* o, std::uint64_t id) { return o->id_ < id; });
+    if (at != order_.end() && *at == obj) order_.erase(at);
+    auto it = std::lower_bound(owned_.begin(), owned_.end(), obj->id_,
+                               [](const std::unique_ptr<GameObject>& o, std::uint64_t id) { return o->id_ < id; });
+    if (it != owned_.end() && it->get() == obj) {
         std::unique_ptr<GameObject> dying = std::move(*it);
         owned_.erase(it);
         dying.reset();
@@ -212,6 +234,7 @@ void World::Reset() {
     pendingObjects_.clear();
     pendingComponents_.clear();
     pendingStarts_.clear();
+    for (auto& list : runners_) list.clear();
     waitingStarts_.clear();
     waitingUnsorted_ = false;
     owned_.clear();

@@ -67,6 +67,14 @@ private:
     };
     static inline std::vector<PendingStart> pendingStarts_;
     static bool StartsBefore(const PendingStart& a, const PendingStart& b);
+    // Per phase (update, fixed update, late update), the started components that may still run in it, in the
+    // order a walk over the objects would meet them (by object, then within the object). A component leaves
+    // its list once it is gone or turns out idle in that phase: the walk never visits the thousands of
+    // renderers, colliders and wing pieces that never update.
+    static inline std::vector<PendingStart> runners_[3];
+    static inline std::uint64_t runnersFreesSeen_[3] = {0, 0, 0};
+    static void AddRunner(const PendingStart& p);
+    static void RunPhase(int phase, void (Component::*call)());
     // Queued components that could not start (disabled, or on an inactive object), looked at again only
     // after an activation change; in start order unless waitingUnsorted_.
     static inline std::vector<PendingStart> waitingStarts_;
