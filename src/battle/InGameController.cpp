@@ -1,5 +1,6 @@
 // The battle round: choose the opponent, build the arena, spawn and release the tops, decide, pay, record.
 #include "battle/InGameController.h"
+#include "platform/store/KeyValueStore.h"
 #include "battle/AppReviewPrompt.h"
 #include "battle/BattleTutorial.h"
 #include "platform/physics/Collider.h"
@@ -492,6 +493,9 @@ void InGameController::Decide(BattlePhase outcome) {
     if (isEnded()) return;  // the loss is checked first, so a fall in the same frame as the last bot's loses
     phase_ = outcome;
     const bool win = outcome == BattlePhase::Won;
+    // The result, the coins, the next battle and the missions are one save: a kill mid-way keeps none or all,
+    // and the disk is synced once instead of once a key.
+    engine::KeyValueStore::Transaction save;
     OnEndAction();
     RecordResult(win);
     PayCoins(win);
