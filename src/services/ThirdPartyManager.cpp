@@ -1,4 +1,4 @@
-// The template's service manager: start order, the advert controller after consent, the fetch as the facade reports it.
+// The template's service manager: start order, the advert controller after consent, the fetch as its controller reports it.
 #include "services/ThirdPartyManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Services.h"
@@ -45,8 +45,7 @@ void ThirdPartyManager::Awake() {
 void ThirdPartyManager::OnDestroy() {
     if (Instance() != this) return;
     HyperCasualTemplate::StaticValues::ThirdPartyManager = nullptr;
-    if (ThirdPartySDK* sdk = engine::Services::Find<ThirdPartySDK>(); sdk && fetchListener_)
-        sdk->OnFetchRemoteConfigComplete.Remove(fetchListener_);
+    if (ThirdParty::FirebaseController* f = firebase.get(); f && fetchListener_) f->OnIsFetchFirebase().Remove(fetchListener_);
 }
 
 void ThirdPartyManager::Start() {
@@ -71,26 +70,32 @@ engine::Routine ThirdPartyManager::StartAdvertsAfterConsent() {
 }
 
 void ThirdPartyManager::InitializeFirebase() {
-    ThirdPartySDK* sdk = engine::Services::Find<ThirdPartySDK>();
-    if (!sdk) {
+    if (!firebase) firebase = ThirdParty::FirebaseController::Instance();
+    ThirdParty::FirebaseController* f = firebase.get();
+    if (!f) {
         DisableFirebase();
         return;
     }
-    if (sdk->fetchesHandled > 0) {
-        DisableFirebase();
-        return;
-    }
-    fetchListener_ = sdk->OnFetchRemoteConfigComplete.Add([this] { DisableFirebase(); });
+    if (!fetchListener_) fetchListener_ = f->OnIsFetchFirebase().Add([this](bool handled) { if (handled) MarkFetchHandled(); });
+    if (f->IsFetchFirebase()) MarkFetchHandled();
+    f->Initialize();
 }
 
 void ThirdPartyManager::DisableFirebase() {
+    if (!firebase) firebase = ThirdParty::FirebaseController::Instance();
+    if (ThirdParty::FirebaseController* f = firebase.get()) f->DisableFirebase();
+    MarkFetchHandled();
+}
+
+void ThirdPartyManager::MarkFetchHandled() {
     if (isFetchFirebase_) return;
     isFetchFirebase_ = true;
     OnIsFetchFirebase(true);
 }
 
 void ThirdPartyManager::FetchRemoteConfig() {
-    if (ThirdPartySDK* sdk = engine::Services::Find<ThirdPartySDK>()) sdk->FetchRemoteData();
+    if (ThirdParty::FirebaseController* f = firebase.get()) f->FetchRemoteConfig();
+    else if (ThirdPartySDK* sdk = engine::Services::Find<ThirdPartySDK>()) sdk->FetchRemoteData();
 }
 
 void ThirdPartyManager::ShowInterstitial() {

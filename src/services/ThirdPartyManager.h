@@ -5,21 +5,23 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
 #include "services/AppLovinController.h"
+#include "services/FirebaseController.h"
 #include "services/LocalPushNotificationTemplate.h"
 #include <functional>
 #include <string>
 
 class ThirdPartyManager : public engine::Component {
 public:
-    // Which template controllers this deployment runs. Social, attribution and the fetch are the facade's
-    // (ThirdPartySDK): starting them twice would count every install twice and fetch twice, so here the
-    // social and attribution switches are off and the remote-configuration one reports the facade's fetch.
+    // Which template controllers this deployment runs. Social and attribution are the facade's (ThirdPartySDK):
+    // starting them twice would count every install twice, so those switches are off. The remote-configuration
+    // controller rides on the facade's fetch, so it is on without a second request.
     bool isFacebook = false;
     bool isAppLovin = true;
     bool isTenjin = false;
     bool isFirebase = true;
 
     engine::Ref<ThirdParty::AppLovinController> appLovin;
+    engine::Ref<ThirdParty::FirebaseController> firebase;  // on the facade's object, beside ConfigData
     engine::Ref<LocalPushNotificationBase> notificationAndroid;
     engine::Ref<LocalPushNotificationBase> activeNotification;
 
@@ -36,18 +38,20 @@ public:
     // The template's adverts (the debug panel's advert test panel uses them).
     void ShowInterstitial();
     void ShowRewardedAd();
-    // Asks the facade for another fetch; IsFetchFirebase turns true once a fetch of this launch was handled.
+    // Another fetch through the remote-configuration controller; IsFetchFirebase turns true once the
+    // controller has handled a fetch of this launch (or, without a controller, at its start).
     void FetchRemoteConfig();
     bool IsFetchFirebase() const { return isFetchFirebase_; }
     engine::Event<bool> OnIsFetchFirebase;
     LocalPushNotificationBase* Notification() { return activeNotification.get(); }
-    // Marks the fetch as handled without one (no remote-configuration controller in this deployment).
+    // Marks the fetch as handled without one (isFirebase off, or no remote-configuration controller).
     void DisableFirebase();
 
 private:
     engine::Routine StartSequence();
     engine::Routine StartAdvertsAfterConsent();
     void InitializeFirebase();
+    void MarkFetchHandled();
     bool isFetchFirebase_ = false;
     int fetchListener_ = 0;
 };

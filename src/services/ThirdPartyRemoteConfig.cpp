@@ -29,11 +29,15 @@ std::string ThirdPartySDK::ConfigSource() {
     return ShippedUrl();
 }
 
+void ThirdPartySDK::CheckAndFixDependenciesAsync(std::function<void(const std::string& status)> answer) {
+    // Answered on a later frame, as an SDK's check is.
+    Delay(0.0f, [answer = std::move(answer)] { answer(engine::Http::Available() ? "available" : "unavailable"); });
+}
+
 void ThirdPartySDK::CheckDependencies() {
-    // Answered on a later frame, as an SDK's check is; tests may replace the answer.
-    Delay(0.0f, [this] {
+    CheckAndFixDependenciesAsync([this](const std::string& status) {
         if (instance != this) return;
-        dependencyStatus = engine::Http::Available() ? "available" : "unavailable";
+        dependencyStatus = status;
         if (dependencyStatus != "available") {
             engine::LogError(kPrefix + " Could not resolve all Firebase dependencies: " + dependencyStatus);
             engine::EventLog::Emit("fetch", {{"status", "unavailable"}});
@@ -55,6 +59,7 @@ void ThirdPartySDK::SetupRemoteConfig() {
 
 void ThirdPartySDK::FetchDataAsync() {
     RcLog("Fetching data...");
+    fetchInFlight = true;
     const std::string source = ConfigSource();
     if (source.empty()) {
         FetchComplete(source, false, false, engine::RemoteConfig::Info());
@@ -102,6 +107,8 @@ void ThirdPartySDK::FetchComplete(const std::string& source, bool success, bool 
     }
     if (fallback) ev["fallback"] = "shipped";
     engine::EventLog::Emit("fetch", ev);
+    lastFetch = {ev["status"].get<std::string>(), info, fallback, success || fallback};
+    fetchInFlight = false;
     if (success || fallback) StartRoutine(ActivateNextFrame());
     AddNotificationCalendar();
     ++fetchesHandled;
@@ -111,19 +118,17 @@ void ThirdPartySDK::FetchComplete(const std::string& source, bool success, bool 
 engine::Routine ThirdPartySDK::ActivateNextFrame() {
     co_await engine::NextFrame();
     engine::RemoteConfig::ActivationReport report;
-    if (!engine::RemoteConfig::Activate(&report)) co_return;
-    engine::RemoteConfig::SaveActive();
-    for (ThirdParty::Config c : ThirdParty::ConfigData::GetConfigs()) {
-        auto v = engine::RemoteConfig::GetValue(ThirdParty::NameOf(c));
-        // Every key gets a remote value, or a key the server left out would read empty in remote mode.
-        if (v.source == engine::RemoteConfig::ValueSource::Remote) ThirdParty::ConfigData::SetRemoteValue(c, v);
-        else ThirdParty::ConfigData::SetRemoteValueToDefault(c);
+    const bool activated = engine::RemoteConfig::Activate(&report);
+    lastFetch.activationPending = false;
+    if (activated) {
+        engine::RemoteConfig::SaveActive();
+        RcLog("Remote data loaded and ready (last fetch time " + engine::RemoteConfig::Info().fetchTime + ").");
+        engine::EventLog::Emit("fetch_activated", {{"applied", report.applied.size()}, {"rejected", report.rejected}});
+        // The reminder was planned at the completion, before these values took effect; its time may have changed.
+        AddNotificationCalendar();
     }
-    ThirdParty::ConfigData::Mode(ThirdParty::ConfigData::ConfigMode::Remote);
-    RcLog("Remote data loaded and ready (last fetch time " + engine::RemoteConfig::Info().fetchTime + ").");
-    engine::EventLog::Emit("fetch_activated", {{"applied", report.applied.size()}, {"rejected", report.rejected}});
-    // The reminder was planned at the completion, before these values took effect; its time may have changed.
-    AddNotificationCalendar();
+    // The template's controller hands the template keys their new values from here.
+    OnFetchActivated(activated);
 }
 
 bool ThirdPartySDK::GetBooleanValue(const std::string& key, bool defaultValue) const {

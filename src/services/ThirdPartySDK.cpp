@@ -13,6 +13,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "services/AttributionSession.h"
 #include "services/Consent.h"
+#include "services/FirebaseController.h"
 #include "platform/services/RemoteConfig.h"
 #include "state/DataConfig.h"
 #include "state/DateTimeText.h"
@@ -40,6 +41,8 @@ void ThirdPartySDK::Awake() {
     engine::Services::Bind<RewardedVideo>(this, engine::Services::Scope::App);
     // The template's keys get their component, so a fetch can hand them their remote values.
     if (!ThirdParty::ConfigData::Instance) gameObject().AddComponent<ThirdParty::ConfigData>();
+    // Its remote-configuration controller sits beside it and copies those values in after an activation.
+    if (!ThirdParty::FirebaseController::Instance()) gameObject().AddComponent<ThirdParty::FirebaseController>();
     // Every parameter read before the first fetch must see the built-in remote defaults, or the values
     // an earlier launch activated (an offline start plays with those).
     // Both tables name "AdInterval": the template's in seconds (15), the game's in milliseconds (15000).

@@ -87,6 +87,22 @@ public:
     // Raised once per handled fetch, whatever its outcome (the loading scene waits on it).
     engine::Event<> OnFetchRemoteConfigComplete;
     int fetchesHandled = 0;
+    bool fetchInFlight = false;
+    // The last handled fetch as the facade saw it, for the template's controller, which rides on this fetch
+    // instead of sending a request of its own.
+    struct FetchOutcome {
+        std::string status;                    // as the "fetch" event: success, failure, throttled or skipped
+        engine::RemoteConfig::FetchInfo info;  // the configured server's answer (not the shipped stand-in's)
+        bool fallback = false;                 // the shipped deployment values were fetched in its place
+        bool activationPending = false;        // fetched values wait for their activation on the next frame
+    };
+    FetchOutcome lastFetch;
+    // Raised when the activation a handled fetch asked for has run: true when its values took effect.
+    engine::Event<bool> OnFetchActivated;
+    // The SDK's dependency check, answered on a later frame ("available" or the reason it is not).
+    static void CheckAndFixDependenciesAsync(std::function<void(const std::string& status)> answer);
+    // Collection follows the player's consent; the session timeout in minutes.
+    void AnalyticsEnableCollection(int sessionTimeoutMinutes);
     bool GetBooleanValue(const std::string& key, bool defaultValue) const;
     int GetLongValue(const std::string& key, int defaultValue) const;
     float GetDoubleValue(const std::string& key, float defaultValue) const;
@@ -145,7 +161,6 @@ private:
     void CheckDependencies();
     void SetupRemoteConfig();
     void FetchComplete(const std::string& source, bool success, bool fallback, const engine::RemoteConfig::FetchInfo& info);
-    void AnalyticsEnableCollection(int sessionTimeoutMinutes);
     void AssignCohortNumber();
     engine::Routine ActivateNextFrame();
 

@@ -16,6 +16,7 @@ Expectations are comment lines starting with "#>" in the script itself:
                                      BODY after DELAY seconds (default 0); {server} in args is its address
   #> serve-header PATH NAME: VALUE    an extra header on that path's answers
   #> posted PATH OP N                how many POST requests reached PATH
+  #> requested PATH OP N             how many requests of any method reached PATH
 The run happens in a fresh temporary folder (its data folder is fresh too), with --seed 1 unless given;
 the folder is removed after a passing run and kept, with its name printed, after a failing one.
 Every run also checks the texts on screen (--check-texts): a shown text that did not come from the
@@ -73,6 +74,7 @@ class Routes:
     def __init__(self):
         self.answers = {}   # path -> [status, delay, body, headers]
         self.posts = {}
+        self.requests = {}  # path -> how many requests of any method
 
 
 def start_server(routes):
@@ -82,6 +84,7 @@ def start_server(routes):
 
         def answer(self):
             path = self.path.split("?")[0]
+            routes.requests[path] = routes.requests.get(path, 0) + 1
             status, delay, body, headers = routes.answers.get(path, [404, 0.0, "", []])
             if delay:
                 time.sleep(delay)
@@ -143,6 +146,7 @@ def main():
     status = 0
     for language in languages:
         routes.posts.clear()
+        routes.requests.clear()
         status |= run_once(binary, script, assets, checks, expected_exit,
                            extra + (["--language", language] if language else []), routes)
     if server:
@@ -210,6 +214,10 @@ def run_once(binary, script, assets, checks, expected_exit, extra, routes):
                 failures.append(f"{c}: {values[0]!r} against {values[1]!r}")
         elif kind == "posted":
             n = len(routes.posts.get(words[1], []))
+            if not OPS[words[2]](n, int(words[3])):
+                failures.append(f"{c}: counted {n}")
+        elif kind == "requested":
+            n = routes.requests.get(words[1], 0)
             if not OPS[words[2]](n, int(words[3])):
                 failures.append(f"{c}: counted {n}")
         elif kind in ("serve", "serve-header", "args", "exit"):

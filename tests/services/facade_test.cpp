@@ -1,4 +1,5 @@
 // The services facade on its own: analytics before and after the set-up, consent gating, and the daily reminder's plan.
+#include "../support/LocalHttpServer.h"
 #include "platform/content/Resources.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Engine.h"
@@ -14,6 +15,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "services/AttributionSession.h"
 #include "services/Consent.h"
+#include "services/FirebaseController.h"
 #include "services/SendEvent.h"
 #include "services/ThirdPartyManager.h"
 #include "services/ServiceSettings.h"
@@ -73,6 +75,26 @@ protected:
     static void LocalParam(const std::string& key, const std::string& value) {
         std::string error;
         ASSERT_TRUE(Quorvane::DataConfig::SetLocalFromText(key, value, error)) << error;
+    }
+    std::vector<nlohmann::json> Named(const std::string& event) const {
+        std::vector<nlohmann::json> out;
+        for (const auto& [name, fields] : events)
+            if (name == event) out.push_back(fields);
+        return out;
+    }
+    // Frames until the condition holds, with the HTTP transfers given time to move; bounded in frames.
+    template <class Cond> void RunUntil(Cond cond) {
+        for (int i = 0; i < 2000 && !cond(); ++i) {
+            engine::Http::PollWait(5);
+            engine::Engine::RunFrame(1.0f / 60.0f);
+        }
+    }
+    // Values a previous launch activated, so a failing fetch has no shipped stand-in.
+    static void EarlierLaunchActivated(const engine::RemoteConfig::ValueMap& values) {
+        engine::RemoteConfig::SetFetchedValues(values);
+        engine::RemoteConfig::Activate();
+        engine::RemoteConfig::SaveActive();
+        engine::RemoteConfig::Reset();
     }
     std::vector<std::pair<std::string, nlohmann::json>> events;
 };
@@ -225,6 +247,8 @@ TEST_F(Facade, TemplateKeysTheFetchLeftOutKeepTheirOwnDefaultsInRemoteMode) {
     std::ofstream(file) << R"({"ShowAppReviewMission": 5})";
     ServiceSettings::remoteConfigUrl = "file://" + file.string();
     StartedFacade();
+    ThirdParty::FirebaseController::Instance()->Initialize();  // the template manager's start
+    for (int i = 0; i < 3; ++i) engine::Engine::RunFrame(1.0f / 60.0f);
     std::filesystem::remove(file);
     using ThirdParty::Config;
     using ThirdParty::ConfigData;
@@ -335,4 +359,110 @@ TEST_F(Facade, TheSocialSdkStartsOnceReportsActivationAndItsFailureIsLoggedNotFa
     EXPECT_EQ(failed[0]["initialized"], false);
     EXPECT_FALSE(failed[1].contains("activated"));
     EXPECT_FALSE(sdk->facebookController.IsAdvertiserTrackingEnabled());
+}
+
+TEST_F(Facade, TheTemplateControllerReportsTheLaunchsOneFetchAndHandsOverItsValues) {
+    using ThirdParty::Config;
+    using ThirdParty::ConfigData;
+    using Status = engine::RemoteConfig::LastFetchStatus;
+    struct Case {
+        const char* name;
+        LocalHttpServer::Reply reply;
+        bool earlierValues;  // an earlier launch activated values: a failure keeps them, no shipped stand-in
+        Status status;
+        const char* fetch;   // the facade's outcome, as its "fetch" event says
+        int copied;          // template keys the answer carried
+        int reviewLevel;     // "ShowAppReviewMission" after the controller is done
+        bool remoteMode;
+    };
+    const Case cases[] = {
+        {"success", {200, R"({"ShowAppReviewMission": 4, "NotificationTime": "08:30", "Quorvane_FOV": 55})"}, false,
+         Status::Success, "success", 2, 4, true},
+        {"failure", {500, "down"}, true, Status::Failure, "failure", 0, 3, false},
+        {"throttled", {429, "", {"Retry-After: 600"}}, true, Status::Failure, "throttled", 0, 3, false},
+        // A first launch whose server fails: the shipped deployment values are fetched instead and do reach ConfigData.
+        {"failure, shipped stand-in", {500, "down"}, false, Status::Success, "failure", 1, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        if (c.earlierValues) EarlierLaunchActivated({{"Quorvane_FOV", std::int64_t(60)}});
+        LocalHttpServer server([&](const LocalHttpServer::Request&) { return c.reply; });
+        ServiceSettings::remoteConfigUrl = server.Url("/config.json");
+        ThirdPartySDK::Create();
+        auto* manager = ThirdPartyManager::Build()->GetComponent<ThirdPartyManager>();
+        ThirdParty::FirebaseController* controller = ThirdParty::FirebaseController::Instance();
+        ASSERT_NE(controller, nullptr);
+        // Before the fetch: the template's own defaults, nothing handled yet.
+        EXPECT_EQ(ConfigData::GetValue<std::string>(Config::NotificationTime), "19:00");
+        EXPECT_EQ(controller->model.lastFetchStatus(), Status::Pending);
+        EXPECT_FALSE(manager->IsFetchFirebase());
+
+        std::vector<Status> heard;
+        controller->model.OnLastFetchStatus.Add([&](Status s) { heard.push_back(s); });
+        RunUntil([&] { return manager->IsFetchFirebase(); });
+        ASSERT_TRUE(manager->IsFetchFirebase());
+        for (int i = 0; i < 5; ++i) engine::Engine::RunFrame(1.0f / 60.0f);
+
+        EXPECT_EQ(server.Requests().size(), 1u) << "the launch fetches once, for the game and the template alike";
+        EXPECT_EQ(heard, std::vector<Status>{c.status});
+        EXPECT_TRUE(controller->model.IsInitialized);
+        auto reports = Named("template_fetch");
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0]["status"], ThirdParty::NameOf(c.status));
+        EXPECT_EQ(reports[0]["fetch"], c.fetch);
+        EXPECT_EQ(reports[0]["copied"], c.copied);
+        if (std::string(c.fetch) == "throttled") EXPECT_FALSE(reports[0].value("throttledUntil", "").empty());
+        EXPECT_EQ(ConfigData::Mode() == ConfigData::ConfigMode::Remote, c.remoteMode);
+        EXPECT_EQ(ConfigData::GetValue<int>(Config::ShowAppReviewMission), c.reviewLevel);
+        EXPECT_EQ(ConfigData::GetValue<std::string>(Config::NotificationTime), c.copied == 2 ? "08:30" : "19:00");
+        TearDown();
+        events.clear();
+    }
+}
+
+TEST_F(Facade, TheTemplateControllerJoinsAFetchAlreadyHandledAndHearsTheNextOneAsked) {
+    using ThirdParty::Config;
+    using ThirdParty::ConfigData;
+    std::string answer = R"({"ShowAppReviewMission": 4})";
+    LocalHttpServer server([&](const LocalHttpServer::Request&) { return LocalHttpServer::Reply{200, answer}; });
+    ServiceSettings::remoteConfigUrl = server.Url("/config.json");
+    ThirdPartySDK* sdk = ThirdPartySDK::Create();
+    RunUntil([&] { return sdk->fetchesHandled > 0 && !sdk->lastFetch.activationPending; });
+    ASSERT_EQ(Named("fetch_activated").size(), 1u);
+    // Nobody copied yet: the template keys still read their local values.
+    EXPECT_EQ(ConfigData::Mode(), ConfigData::ConfigMode::Local);
+
+    // The template kit starts late (its manager after the launch's fetch): it takes that fetch's outcome.
+    auto* manager = ThirdPartyManager::Build()->GetComponent<ThirdPartyManager>();
+    RunUntil([&] { return manager->IsFetchFirebase(); });
+    ASSERT_TRUE(manager->IsFetchFirebase());
+    EXPECT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(ConfigData::GetValue<int>(Config::ShowAppReviewMission), 4);
+
+    // A fetch asked for later (the debug panel's) is a request of its own; its success, the same status as
+    // before, still hands over the new values.
+    answer = R"({"ShowAppReviewMission": 7})";
+    manager->FetchRemoteConfig();
+    RunUntil([&] { return Named("template_fetch").size() == 2; });
+    EXPECT_EQ(server.Requests().size(), 2u);
+    EXPECT_EQ(ConfigData::GetValue<int>(Config::ShowAppReviewMission), 7);
+    EXPECT_EQ(Named("template_fetch").back()["status"], "success");
+}
+
+TEST_F(Facade, WithoutTheTemplateControllerSwitchedOnNothingIsCopiedAndScreensGoOn) {
+    using ThirdParty::ConfigData;
+    LocalHttpServer server([](const LocalHttpServer::Request&) { return LocalHttpServer::Reply{200, R"({"ShowAppReviewMission": 4})"}; });
+    ServiceSettings::remoteConfigUrl = server.Url("/config.json");
+    ThirdPartySDK* sdk = ThirdPartySDK::Create();
+    engine::GameObject* go = engine::GameObject::Create("ThirdPartyManager");
+    auto* manager = go->AddComponent<ThirdPartyManager>();
+    manager->isFirebase = false;
+    manager->isAppLovin = false;
+    RunUntil([&] { return sdk->fetchesHandled > 0 && !sdk->lastFetch.activationPending; });
+    EXPECT_TRUE(manager->IsFetchFirebase());
+    EXPECT_TRUE(ThirdParty::FirebaseController::Instance()->IsFetchFirebase());
+    EXPECT_EQ(ConfigData::Mode(), ConfigData::ConfigMode::Local);
+    EXPECT_TRUE(Named("template_fetch").empty());
+    EXPECT_EQ(server.Requests().size(), 1u);
 }
