@@ -156,6 +156,16 @@ std::string TemplateLevel(const std::string& arg) {
     return "";
 }
 
+// One more fetch through the template's remote-configuration controller (the facade makes the request); its
+// outcome, like the launch's, reaches the template keys.
+std::string TemplateFetch(const std::string&) {
+    ThirdPartyManager* m = ThirdPartyManager::Instance();
+    if (!m) return "the template's service manager is not running";
+    if (!m->firebase) return "the template's remote-configuration controller is not running";
+    m->FetchRemoteConfig();
+    return "";
+}
+
 std::string TemplateStart(const std::string&) {
     engine::SceneManager::LoadScene("TemplateLoadingScene");
     return "";
@@ -215,6 +225,7 @@ const std::vector<DebugAction>& DebugActions::All() {
         {"skip-reward", "on|off", "the template controller pays rewarded requests at once, without a video", SkipReward},
         {"mediation-debugger", "", "open the advert SDK's mediation debugger (units, key, consent)", MediationDebugger},
         {"template-level", "N", "play level N through the template: its level_start / level_end (play count up), its rating prompt at ShowAppReviewMission", TemplateLevel},
+        {"template-fetch", "", "fetch the remote configuration again through the template's controller (the template keys follow)", TemplateFetch},
         {"template-start", "", "run the template's start-up kit (bootstrap, fade, consent screen, loading) into the menu", TemplateStart},
         {"notification", "reminder|template", "send a test notification in 60 s: the reminder's text, or the template's", NotificationTest},
         {"enemy-speed", "N|off", "override the bots' speed level", [](const std::string& a) { return EnemyOverride(true, a); }},

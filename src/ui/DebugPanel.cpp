@@ -75,6 +75,13 @@ void Parameters() {
     ImGui::SameLine();
     if (ImGui::RadioButton("local values", mode == 1)) Do("params", "local");
     if (ImGui::Button("Copy remote data")) Do("remote-data");
+    ImGui::SameLine();
+    if (ImGui::Button("Template fetch")) Do("template-fetch");
+    if (ThirdPartyManager* m = ThirdPartyManager::Instance(); m && m->firebase) {
+        const ThirdParty::FirebaseModel& fm = m->firebase->model;
+        ImGui::Text("Template remote config: %s, last fetch %s, %s", fm.status().c_str(), ThirdParty::NameOf(fm.lastFetchStatus()),
+                    fm.isFetchFirebase() ? "handled" : "waiting");
+    }
     if (!DebugActions::remoteData.empty()) {
         ImGui::InputTextMultiline("##remote", DebugActions::remoteData.data(), DebugActions::remoteData.size() + 1,
                                   ImVec2(-1, 300), ImGuiInputTextFlags_ReadOnly);
