@@ -29,19 +29,19 @@ def battle_script(league=0, sub=0, extra=""):
         "until-event battle_start 10", "until-event battle_end 600", "quit", ""])
 
 
-def run(binary, script, args, windowed=False):
+def run(binary, script, args, windowed=False, prefix=()):
     work = tempfile.mkdtemp(prefix="qv-bench-")
     path = os.path.join(work, "s.qvs")
     with open(path, "w") as f:
         f.write(script)
     events = os.path.join(work, "events.jsonl")
-    cmd = [binary, "--assets", ASSETS, "--data-dir", os.path.join(work, "data"), "--events", events,
+    cmd = list(prefix) + [binary, "--assets", ASSETS, "--data-dir", os.path.join(work, "data"), "--events", events,
            "--script", path] + args
     env = dict(os.environ)
     if windowed:
         env["SDL_VIDEODRIVER"] = "offscreen"
     else:
-        cmd.insert(1, "--headless")
+        cmd.insert(len(prefix) + 1, "--headless")
     start = time.perf_counter()
     proc = subprocess.run(cmd, capture_output=True, text=True, env=env, timeout=1800)
     wall = time.perf_counter() - start

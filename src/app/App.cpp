@@ -41,6 +41,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define QV_CALLGRIND_TOGGLE() CALLGRIND_TOGGLE_COLLECT
+#else
+#define QV_CALLGRIND_TOGGLE() ((void)0)
+#endif
 
 namespace app {
 namespace {
@@ -329,8 +335,12 @@ int Run(const Options& o) {
             dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
             last = now;
         }
+        // The whole frame of the profiled scene, its first (the set-up) included; a no-op outside callgrind.
+        const bool profiled = !o.profileScene.empty() && engine::SceneManager::ActiveSceneName() == o.profileScene;
+        if (profiled) QV_CALLGRIND_TOGGLE();
         const auto frameStart = std::chrono::steady_clock::now();
         engine::Engine::RunFrame(dt);
+        if (profiled) QV_CALLGRIND_TOGGLE();
         frameMs.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - frameStart).count());
         if (engine::SceneManager::LoadCount() != seenLoads) {
             seenLoads = engine::SceneManager::LoadCount();

@@ -52,6 +52,8 @@ std::string HelpText() {
            "Automation:\n"
            "  --script FILE        run the commands in FILE (see the README), then end\n"
            "  --events FILE|-      write the event log, one JSON object a line, to FILE or stdout (default: none)\n"
+           "  --profile-scene NAME  under valgrind --tool=callgrind --collect-atstart=no, count the instructions\n"
+           "                       of the frames while scene NAME is active only (bench/battle_instructions.py)\n"
            "  --param KEY=VALUE    a tunable parameter's local value for this run (turns the local mode on);\n"
            "                       may be repeated\n"
            "  --clock WHEN         the game's local date and time: YYYY-MM-DD HH:MM:SS, or a shift from\n"
@@ -174,6 +176,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (i + 1 < args.size() && args[i + 1] == "-") { o.eventsFile = args[++i]; }
             else if (!value(o.eventsFile)) return fail("--events needs a file or -");
         }
+        else if (a == "--profile-scene") { if (!value(o.profileScene)) return fail("--profile-scene needs a scene name"); }
         else if (a == "--offline") o.offline = true;
         else if (a == "--remote-config") {
             if (!value(o.remoteConfigUrl)) return fail("--remote-config needs a URL or none");

@@ -16,6 +16,7 @@ struct Options {
     std::optional<float> dt;  // fixed frame time; headless default 1/60
     std::string scriptFile;
     std::string eventsFile;
+    std::string profileScene;  // under callgrind: count only this scene's frames
     std::string autoplay;     // the autoplay profile; empty: the player's own finger
     bool checkTexts = false;  // report shown texts that bypass the language tables
     bool debug = false;       // the debug panel opens at start
