@@ -54,8 +54,12 @@ void TitleBackGroundLoad::PlaceTop(engine::Transform* topRoot) {
         topRoot->setLocalPosition(glm::vec3(0, 0.45f, 0));
         return;
     }
+    const glm::vec3 spot = PreviewSpot(*previewMap);
     topRoot->SetParent(&previewMap->transform(), false);
-    topRoot->setLocalPosition(PreviewSpot(*previewMap) + glm::vec3(0, 0.45f, 0));
+    topRoot->setLocalPosition(spot + glm::vec3(0, 0.45f, 0));
+    // The arena slides so that its clear spot lies where the menu camera looks: the top off a pillar's way
+    // keeps its place on screen between the bracket and START instead of sinking behind the upgrade row.
+    previewMap->transform().setLocalPosition(-spot * previewMap->transform().localScale());
 }
 
 void TitleBackGroundLoad::SwitchStage() {
