@@ -29,8 +29,9 @@ CustomizePopup* CustomizePopup::Build(StorePanel* store, engine::Transform* over
 void CustomizePopup::Start() {
     due_.owner = this;
     engine::Services::Bind<SkinAffordablePopup>(&due_);
-    // A champion finishes the league's end first; the store opens again in the next league.
-    if (store && store->buttonStore) store->buttonStore->interactable = !Data::IsChampion();
+    // A champion finishes the league's end first; the store opens again in the next league. Only ever a lock:
+    // the first-run tutorial may have locked the button already, and must not find it open under its mask.
+    if (store && store->buttonStore && Data::IsChampion()) store->buttonStore->interactable = false;
 }
 
 void CustomizePopup::OnDestroy() { engine::Services::Unbind<SkinAffordablePopup>(&due_); }

@@ -65,8 +65,15 @@ std::vector<TutorialMask*> TutorialTopManager::Masks() const {
 }
 
 void TutorialTopManager::SetButtons(bool interactable) {
+    locked_ = !interactable;
     for (auto& b : interactableButtons)
         if (b) b->interactable = interactable;
+}
+
+void TutorialTopManager::LateUpdate() {
+    if (!locked_) return;
+    for (auto& b : interactableButtons)
+        if (b && b->interactable) b->interactable = false;
 }
 
 void TutorialTopManager::Start() {

@@ -38,9 +38,11 @@ public:
 
     void afterDraw();
     void Start() override;
+    // Holds the lock: a feature that sets its own button's state at its start (the store, the challenge
+    // switch) must not open a panel under the dim before the first stroke.
+    void LateUpdate() override;
     void OnEnable() override;
     void OnDisable() override;
-    bool WantsUpdate() const override { return false; }
 
     // The menu tutorial's template: registered by the ui folder, instantiated by the menu.
     static engine::GameObject* Build(engine::Transform* parent);
@@ -51,4 +53,5 @@ private:
     void SetButtons(bool interactable);
     std::vector<TutorialMask*> Masks() const;  // each mask once (one dim may serve as both)
     bool drawn_ = false;
+    bool locked_ = false;
 };

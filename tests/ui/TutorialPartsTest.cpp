@@ -3,6 +3,7 @@
 #include "common/FreshRun.h"
 #include "common/RunSettings.h"
 #include "state/Data.h"
+#include "platform/ui/Factory.h"
 #include "ui/TapObserver.h"
 #include "ui/TutorialMask.h"
 #include "ui/TutorialTop.h"
@@ -121,4 +122,35 @@ TEST_F(TutorialPartsTest, TutorialsShowOnlyAtTheFirstBattleUntilFinished) {
         RunSettings::autoplay = c.autoplay;
         EXPECT_EQ(TutorialLoader::Due(), c.due) << c.level << "-" << c.sub << " ended " << c.ended << " " << c.autoplay;
     }
+}
+
+namespace {
+// A feature of the menu that, like the store and the challenge switch, sets its button's state at its own start.
+struct OpensItsButton : engine::Component {
+    engine::Ref<engine::ui::Button> button;
+    void Start() override {
+        if (button) button->interactable = true;
+    }
+};
+}  // namespace
+
+TEST_F(TutorialPartsTest, TheMenuButtonsStayLockedUntilTheFirstStrokeWhateverTheirFeaturesDo) {
+    Data::CurrentLevel(0);
+    Data::CurrentSubLevel(0);
+    Data::IsTutorialEnded(false);
+    engine::GameObject* menu = engine::GameObject::Create("menu");
+    auto* button = engine::ui::MakeButton(menu, "buttonFeature", "", engine::ui::ButtonStyle::Secondary, {0, 0}, {100, 100});
+    engine::GameObject* root = TutorialTopManager::Build(nullptr);
+    Frame();
+    Frame();
+    // A feature that starts once the tutorial has locked the menu.
+    menu->AddComponent<OpensItsButton>()->button = button;
+    Frame();
+    auto* manager = root->GetComponentInChildren<TutorialTopManager>(true);
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->gameObject().activeInHierarchy());
+    EXPECT_FALSE(button->interactable);
+    manager->afterDraw();
+    for (int i = 0; i < 60 * 4; ++i) Frame();
+    EXPECT_TRUE(button->interactable);
 }
