@@ -72,8 +72,9 @@ void GameObject::SetActive(bool active) {
     if (active == activeSelf_) return;
     bool before = activeInHierarchy();
     activeSelf_ = active;
-    World::NoteActivationChange();
     bool after = activeInHierarchy();
+    // Only a hierarchy coming alive can let a waiting start go; switching things off happens every frame.
+    if (after && !before) World::NoteActivationChange();
     if (before != after) PropagateActive(after);
 }
 
@@ -126,8 +127,8 @@ void Component::OnDeactivated() {
 void Component::setEnabled(bool e) {
     if (e == enabled_) return;
     enabled_ = e;
-    World::NoteActivationChange();
     if (!owner_->activeInHierarchy()) return;
+    if (e) World::NoteActivationChange();
     if (e) {
         OnActivated();
     } else if (enabledCalled_) {

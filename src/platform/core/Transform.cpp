@@ -112,10 +112,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     glm::vec3 wp = position();
     glm::quat wr = rotation();
     glm::vec3 ws = lossyScale();
+    GameObject& self = gameObject();
+    // What waits for its start on this object or below it can go only if the move brings the object to life:
+    // active and clear of a destroyed parent now, and not before (the player's top changes parent every frame).
+    const bool held = (!children_.empty() || !self.components().empty()) && !(self.activeInHierarchy() && !self.destroyed());
     if (parent_) parent_->DetachChild(this);
     parent_ = parent;
-    World::NoteActivationChange();  // the object may now sit under an active (or a destroyed) parent
     if (parent_) parent_->children_.push_back(this);
+    if (held && self.activeInHierarchy() && !self.destroyed()) World::NoteActivationChange();
     if (worldPositionStays) {
         setPosition(wp);
         setRotation(wr);
