@@ -46,6 +46,7 @@ protected:
         dir_ = tmpl;
         Engine::Reset();
         RenderSettings::Reset();
+        Renderer::SetSettledLayers(true);
         g_events.clear();
         EventLog::SetListener(&Record, nullptr);
     }
@@ -89,6 +90,26 @@ Image Load(const std::string& path) {
         stbi_image_free(data);
     }
     return img;
+}
+
+// A camera looking down at a flat table, as the tests below share it; returns the camera's object.
+GameObject* CameraOverTable(std::shared_ptr<Material> tableMaterial) {
+    GameObject* camObj = GameObject::Create("Main Camera");
+    camObj->transform().setPosition({0, 3.0f, -4.5f});
+    camObj->transform().LookAt({0, 0.2f, 0});
+    camObj->AddComponent<Camera>();
+    GameObject* table = GameObject::Create("Table");
+    table->transform().setLocalScale({4, 0.2f, 4});
+    table->transform().setPosition({0, -0.6f, 0});
+    table->AddComponent<MeshRenderer>(Primitives::Cylinder(), std::move(tableMaterial));
+    return camObj;
+}
+
+GameObject* AddCube(std::shared_ptr<Material> material) {
+    GameObject* cube = GameObject::Create("Cube");
+    cube->transform().setPosition({0, 0.3f, 0});
+    cube->AddComponent<MeshRenderer>(Primitives::Cube(), std::move(material))->castShadows = true;
+    return cube;
 }
 
 }  // namespace
@@ -195,17 +216,8 @@ TEST_F(DisplayTest, DrawsALitSceneAndScreenshotsIt) {
 
 TEST_F(DisplayTest, OnlyChangedGeometryIsUploaded) {
     // Drivers that never block in the swap queue every upload; a still frame must send nothing.
-    GameObject* camObj = GameObject::Create("Main Camera");
-    camObj->transform().setPosition({0, 3.0f, -4.5f});
-    camObj->transform().LookAt({0, 0.2f, 0});
-    camObj->AddComponent<Camera>();
-    GameObject* table = GameObject::Create("Table");
-    table->transform().setLocalScale({4, 0.2f, 4});
-    table->transform().setPosition({0, -0.6f, 0});
-    table->AddComponent<MeshRenderer>(Primitives::Cylinder(), Material::Create("Lit"));
-    GameObject* cube = GameObject::Create("Cube");
-    cube->transform().setPosition({0, 0.3f, 0});
-    cube->AddComponent<MeshRenderer>(Primitives::Cube(), Material::Create("Lit"))->castShadows = true;
+    GameObject* camObj = CameraOverTable(Material::Create("Lit"));
+    GameObject* cube = AddCube(Material::Create("Lit"));
     auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
     line->SetPositions({{-1.2f, 0.9f, 0}, {0, 1.2f, 0}, {1.2f, 0.9f, 0}});
 
@@ -304,4 +316,70 @@ TEST_F(DisplayTest, FullScreenToggleKeepsThePortraitViewport) {
         EXPECT_EQ(Screen::height, v.height) << "full screen " << want;
         EXPECT_EQ(Screen::width * 16 / 9, Screen::height) << "full screen " << want;
     }
+}
+
+TEST_F(DisplayTest, StillMeshesComeFromTheSettledLayerAndLookTheSame) {
+    // A still table and a turning cube: once the table has kept still it is copied in, not drawn, and
+    // the picture must be the one every mesh drawn afresh gives; a change to a still mesh shows at once.
+    RenderSettings::skybox = Material::Create("Sky");
+    auto tableMat = Material::Create("Lit", ColorFromHex(0xE8B27A));
+    GameObject* camObj = CameraOverTable(tableMat);
+    GameObject* cube = AddCube(Material::Create("Lit", ColorFromHex(0xE8413C)));
+    float angle = 0.0f;
+    auto frame = [&] {
+        angle += 7.0f;
+        cube->transform().setEulerAngles({0, angle, 0});
+    };
+    auto shoot = [&](const std::string& name, bool layers) {
+        Renderer::SetSettledLayers(layers);
+        frame();
+        return Load(Shoot(name));
+    };
+    auto maxDiff = [](const Image& a, const Image& b) {
+        int d = 0;
+        for (std::size_t i = 0; i < a.rgb.size() && i < b.rgb.size(); ++i) d = std::max(d, std::abs(int(a.rgb[i]) - int(b.rgb[i])));
+        return a.rgb.size() == b.rgb.size() ? d : 999;
+    };
+
+    int builds = 0;
+    for (int i = 0; i < 12; ++i) {
+        frame();
+        Engine::RunFrame(1.0f / 60.0f);
+        builds += Renderer::lastFrame().layerBuilds;
+    }
+    EXPECT_EQ(builds, 1) << "one build once the table had settled, copies after it";
+    EXPECT_EQ(Renderer::lastFrame().settled, 1) << "the table";
+    const float cubeAngle = angle + 7.0f;
+    Image withLayer = shoot("layer.png", true);
+    EXPECT_EQ(Renderer::lastFrame().settled, 1);
+    angle = cubeAngle - 7.0f;  // the same cube turn for the picture drawn afresh
+    Image fresh = shoot("fresh.png", false);
+    EXPECT_EQ(Renderer::lastFrame().settled, 0);
+    EXPECT_LE(maxDiff(withLayer, fresh), 1) << "the settled layer changed the picture";
+
+    // A still mesh's colour changes: the very next frame shows it, as a fresh drawing does.
+    Renderer::SetSettledLayers(true);
+    for (int i = 0; i < 12; ++i) {
+        frame();
+        Engine::RunFrame(1.0f / 60.0f);
+    }
+    ASSERT_EQ(Renderer::lastFrame().settled, 1);
+    tableMat->color = ColorFromHex(0x3A7BD5);
+    const float next = angle + 7.0f;
+    Image recoloured = shoot("recoloured.png", true);
+    angle = next - 7.0f;
+    Image recolouredFresh = shoot("recoloured_fresh.png", false);
+    EXPECT_LE(maxDiff(recoloured, recolouredFresh), 1) << "a stale layer showed the old table";
+    const glm::ivec3 tablePixel = recoloured.at(60, 700);
+    EXPECT_GT(tablePixel.b, tablePixel.r) << "the table is blue now";
+
+    // A moving camera gets no layer at all.
+    Renderer::SetSettledLayers(true);
+    for (int i = 0; i < 12; ++i) {
+        camObj->transform().setPosition({0.01f * float(i), 3.0f, -4.5f});
+        Engine::RunFrame(1.0f / 60.0f);
+        EXPECT_EQ(Renderer::lastFrame().layerBuilds, 0) << "frame " << i;
+        EXPECT_EQ(Renderer::lastFrame().settled, 0) << "frame " << i;
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

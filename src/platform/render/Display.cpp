@@ -4,7 +4,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/render/GLDevice.h"
-#include "platform/render/Renderer.h"
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
@@ -22,15 +21,18 @@ bool g_pendingWholeWindow = false;
 bool g_hookInstalled = false;
 GLsync g_lastFrame = nullptr;
 
-bool CreateWindowAndContext(int w, int h, const std::string& title, int samples, std::string& error) {
+// The window itself never multisamples: the renderer multisamples the scene in a target of its own and
+// resolves it into the window, so the UI on top (smoothed by its own shapes' edges) is drawn once per
+// pixel rather than once per sample, and cameras can keep settled layers in that target's format.
+bool CreateWindowAndContext(int w, int h, const std::string& title, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
     g_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!g_window) {
@@ -112,15 +114,9 @@ bool Display::Open(int width, int height, const std::string& title, std::string&
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return false;
     }
-    std::string first;
-    if (!CreateWindowAndContext(width, height, title, Renderer::multisampling(), first)) {
-        // Some drivers (and the offscreen EGL one) refuse multisampled windows; the renderer then
-        // multisamples in its own framebuffer instead.
-        if (!CreateWindowAndContext(width, height, title, 0, error)) {
-            error = first + "; without multisampling: " + error;
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            return false;
-        }
+    if (!CreateWindowAndContext(width, height, title, error)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
     }
     SDL_GL_MakeCurrent(g_window, g_context);
     if (epoxy_gl_version() < 33) {

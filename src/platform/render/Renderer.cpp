@@ -8,6 +8,7 @@
 #include "platform/render/GLDevice.h"
 #include "platform/render/Material.h"
 #include "platform/render/Registry.h"
+#include "platform/render/SettledLayer.h"
 #include <epoxy/gl.h>
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,7 @@ using U = GLDevice::U;
 
 bool g_installed = false;
 bool g_headless = true;
+bool g_settledLayers = true;
 Renderer::Stats g_stats;
 
 // The multisampled target used when the window's own framebuffer has no samples.
@@ -29,7 +31,7 @@ struct Target {
     std::uint64_t context = 0;
     bool windowHasSamples = false;
     GLuint fbo = 0, color = 0, depth = 0;
-    int width = 0, height = 0;
+    int width = 0, height = 0, samples = 0;
     bool failed = false;
 } g_target;
 
@@ -108,6 +110,7 @@ void EnsureTarget() {
     if (g_target.width == 0) Log("Renderer: " + std::to_string(samples) + "x multisampling in an offscreen target");
     g_target.width = w;
     g_target.height = h;
+    g_target.samples = samples;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -159,8 +162,11 @@ LightParams SceneLight() {
 
 class CameraPass {
 public:
-    CameraPass(Camera& cam, const std::vector<Item>& items, int originX, int originY, bool clearTransparent = false)
-        : clearTransparent_(clearTransparent), cam_(cam), items_(items) {
+    // target: the renderer's own multisampled framebuffer the pass draws into (0 for any other), which
+    // is what lets a camera keep a settled layer.
+    CameraPass(Camera& cam, const std::vector<Item>& items, int originX, int originY, bool clearTransparent = false,
+               unsigned target = 0)
+        : clearTransparent_(clearTransparent), target_(target), cam_(cam), items_(items) {
         // The viewport is the camera's whole rect (so pixels match its conversions); the scissor
         // keeps a rect that hangs off the screen from drawing outside it.
         const Rect r = cam.rect;
@@ -186,10 +192,7 @@ public:
         glViewport(vx_, vy_, vw_, vh_);
         glScissor(sx_, sy_, sw_, sh_);
         glEnable(GL_SCISSOR_TEST);
-        Clear();
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        DrawMeshes(false);
+        DrawOpaque();
         DrawShadows();
         DrawMeshes(true);
         DrawLines();
@@ -199,6 +202,114 @@ public:
     }
 
 private:
+    // Only a camera that clears its whole rect can start from a copy: one that keeps what earlier
+    // cameras drew (a depth-only or no clear) depends on them.
+    bool CanSettle() const {
+        return g_settledLayers && target_ != 0 && !clearTransparent_ &&
+               (cam_.clearFlags == Camera::ClearFlags::Skybox || cam_.clearFlags == Camera::ClearFlags::SolidColor);
+    }
+
+    static const Material& MaterialOf(const std::shared_ptr<Material>& m) { return m ? *m : *DefaultMaterial("Lit"); }
+
+    // Everything camera-wide that the opaque meshes' pixels depend on.
+    std::uint64_t SceneKey() const {
+        std::uint64_t h = HashValue(0, viewProj_);
+        h = HashValue(h, camPos_);
+        h = HashValue(h, light_.dir);
+        h = HashValue(h, light_.color);
+        const int rect[9] = {vx_, vy_, vw_, vh_, sx_, sy_, sw_, sh_, int(cam_.clearFlags)};
+        h = HashValue(h, rect);
+        h = HashValue(h, cam_.backgroundColor);
+        h = HashValue(h, RenderSettings::ambientLight);
+        h = HashValue(h, RenderSettings::ambientGroundColor);
+        const glm::vec4 fog(RenderSettings::fog ? 1.0f : 0.0f, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, 0.0f);
+        h = HashValue(h, fog);
+        h = HashValue(h, RenderSettings::fogColor);
+        if (const Material* sky = RenderSettings::skybox.get()) {
+            h = HashValue(h, sky);
+            h = HashValue(h, sky->color);
+            const glm::vec4 top = sky->GetColor("_TopColor"), bottom = sky->GetColor("_BottomColor");
+            h = HashValue(h, top);
+            h = HashValue(h, bottom);
+            h = HashValue(h, sky->GetFloat("_Exponent"));
+        }
+        return h;
+    }
+
+    // What one mesh's opaque pixels depend on: where it is, which data it draws and its materials' values.
+    static std::uint64_t ItemHash(const Item& it, bool& opaque) {
+        const Mesh& mesh = *it.renderer->mesh;
+        std::uint64_t h = HashValue(0, it.model);
+        const std::uintptr_t ids[4] = {std::uintptr_t(&mesh), std::uintptr_t(mesh.version()), mesh.vertices.size(),
+                                       mesh.triangles.size()};
+        h = HashValue(h, ids);
+        opaque = true;
+        const auto& mats = it.renderer->materials;
+        const std::size_t n = std::max<std::size_t>(mats.size(), 1);
+        for (std::size_t i = 0; i < n; ++i) {
+            const Material& m = i < mats.size() ? MaterialOf(mats[i]) : *DefaultMaterial("Lit");
+            if (m.isTransparent()) opaque = false;
+            h = HashValue(h, &m);
+            h = HashBytes(h, m.shader.data(), m.shader.size());
+            h = HashValue(h, m.color);
+            h = HashValue(h, m.emission);
+            const float f[6] = {m.GetFloat("_RimStrength"), m.GetFloat("_RimPower"), m.GetFloat("_Glossiness"),
+                                m.GetFloat("_Bands"), m.GetFloat("_DoubleSided"), float(m.renderQueue)};
+            h = HashValue(h, f);
+        }
+        return h;
+    }
+
+    // The clear and the opaque meshes, from the camera's settled layer where it has one.
+    void DrawOpaque() {
+        SettledLayer::Use use = SettledLayer::Use::None;
+        SettledLayer* layer = nullptr;
+        inLayer_.clear();
+        if (CanSettle()) {
+            std::vector<SettledLayer::Item> keys;
+            std::vector<std::size_t> index;
+            for (std::size_t i = 0; i < items_.size(); ++i) {
+                const Item& it = items_[i];
+                if ((cam_.cullingMask & it.layerBit) == 0) continue;
+                bool opaque = true;
+                const std::uint64_t h = ItemHash(it, opaque);
+                keys.push_back({it.renderer->id(), h, opaque});
+                index.push_back(i);
+            }
+            layer = &SettledLayer::For(cam_.id(), g_frame);
+            std::vector<char> marks;
+            use = layer->Plan(SceneKey(), keys, marks);
+            inLayer_.assign(items_.size(), 0);
+            for (std::size_t k = 0; k < index.size(); ++k) inLayer_[index[k]] = marks[k];
+        }
+        if (use == SettledLayer::Use::Build) {
+            if (layer->BindForDrawing(g_target.width, g_target.height, g_target.samples, GLDevice::context())) {
+                Clear();
+                glEnable(GL_DEPTH_TEST);
+                glDepthFunc(GL_LEQUAL);
+                DrawMeshes(false, Only::Settled);
+                ++g_stats.layerBuilds;
+            } else {
+                layer->Forget();
+                use = SettledLayer::Use::None;
+            }
+        }
+        if (use == SettledLayer::Use::None) {
+            if (target_) glBindFramebuffer(GL_FRAMEBUFFER, target_);
+            Clear();
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            DrawMeshes(false);
+            return;
+        }
+        layer->CopyTo(target_, sx_, sy_, sw_, sh_);
+        for (char m : inLayer_) g_stats.settled += m;
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        DrawMeshes(false, Only::Moving);
+    }
+
     void Clear() {
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -317,7 +428,8 @@ private:
         ++g_stats.drawCalls;
     }
 
-    void DrawMeshes(bool transparentPass) {
+    enum class Only { All, Settled, Moving };
+    void DrawMeshes(bool transparentPass, Only only = Only::All) {
         struct Draw {
             const Item* item;
             const Material* mat;
@@ -325,8 +437,10 @@ private:
             float depth;
         };
         std::vector<Draw> draws;
-        for (const Item& it : items_) {
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            const Item& it = items_[i];
             if ((cam_.cullingMask & it.layerBit) == 0) continue;
+            if (only != Only::All && (i < inLayer_.size() && inLayer_[i]) != (only == Only::Settled)) continue;
             const auto& mats = it.renderer->materials;
             if (mats.empty()) {
                 if (!transparentPass) draws.push_back({&it, DefaultMaterial("Lit").get(), 2000, 0.0f});
@@ -488,6 +602,8 @@ private:
     }
 
     bool clearTransparent_ = false;
+    unsigned target_ = 0;
+    std::vector<char> inLayer_;  // per item: drawn from the settled layer this frame
     Camera& cam_;
     const std::vector<Item>& items_;
     int vx_ = 0, vy_ = 0, vw_ = 0, vh_ = 0;
@@ -516,6 +632,12 @@ void ResetDrawState() {
 }
 
 }  // namespace
+
+void Renderer::SetSettledLayers(bool on) {
+    g_settledLayers = on;
+    if (!on) SettledLayer::ReleaseAll();
+}
+bool Renderer::settledLayers() { return g_settledLayers; }
 
 void Renderer::SetMultisampling(int samples) { g_samples = samples >= 4 ? 4 : samples >= 2 ? 2 : 0; }
 int Renderer::multisampling() { return g_samples; }
@@ -568,7 +690,8 @@ void Renderer::RenderFrame() {
 
     std::vector<Camera*> cams = Camera::allCameras();
     std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    for (Camera* c : cams) CameraPass(*c, items, ox, oy).Draw();
+    for (Camera* c : cams) CameraPass(*c, items, ox, oy, false, g_target.fbo).Draw();
+    SettledLayer::DropUnused(g_frame);
 
     if (g_target.fbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, g_target.fbo);

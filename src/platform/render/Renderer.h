@@ -12,9 +12,13 @@ public:
     // Registers the render hook. Headless, the hook draws nothing and makes no GL call, while
     // every render component keeps its state, so game logic runs the same with or without a window.
     static void Install(bool headless);
-    // Samples per pixel (0, 2 or 4) for the window and the renderer's own target; set before the window opens.
+    // Samples per pixel (0, 2 or 4) of the scene, in the renderer's own target (the window has none).
     static void SetMultisampling(int samples);
     static int multisampling();
+    // Cameras that clear their whole rect keep their still opaque meshes in a layer drawn once and copied
+    // in each frame (see SettledLayer.h). On by default; off draws every mesh every frame.
+    static void SetSettledLayers(bool on);
+    static bool settledLayers();
     static bool installed();
     static bool headless();
 
@@ -23,6 +27,8 @@ public:
         int cameras = 0;
         int drawCalls = 0;
         int shadows = 0;
+        int settled = 0;      // meshes copied in from settled layers rather than drawn
+        int layerBuilds = 0;  // settled layers drawn afresh
         std::size_t uploadedBytes = 0;  // vertex and index data sent to GL
     };
     static const Stats& lastFrame();
