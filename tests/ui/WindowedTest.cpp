@@ -10,27 +10,48 @@
 
 using namespace engine::ui;
 
-TEST(WindowedUiTest, ButtonIsDrawnAtItsLaidOutPlace) {
+namespace {
+
+bool OpenWindow(int w, int h, std::string& error) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);  // a driver the caller chose (x11 under xvfb-run) is kept
     engine::Engine::Reset();
     engine::Input::Reset();
     engine::Display::vsync = false;
-    std::string error;
-    // A window wider than 9:16 so the viewport is letterboxed and the offset matters.
-    if (!engine::Display::Open(700, 960, "ui test", error)) GTEST_SKIP() << "no display: " << error;
+    if (!engine::Display::Open(w, h, "ui test", error)) return false;
     engine::Input::Install();
     UISystem::Install(false);
+    return true;
+}
+
+void CloseWindow() {
+    UISystem::Shutdown();
+    engine::Display::Close();
+    engine::Engine::Reset();
+}
+
+// Draws a frame that takes a screenshot and returns its pixels (the caller frees them), null without one.
+unsigned char* Shoot(const std::string& name, int channels, int& w, int& h, std::string& file) {
+    engine::Engine::RunFrame(1.0f / 60.0f);
+    file = (std::filesystem::temp_directory_path() / (name + std::to_string(getpid()) + ".png")).string();
+    engine::Display::RequestScreenshot(file);
+    engine::Engine::RunFrame(1.0f / 60.0f);
+    int n = 0;
+    return stbi_load(file.c_str(), &w, &h, &n, channels);
+}
+
+}  // namespace
+
+TEST(WindowedUiTest, ButtonIsDrawnAtItsLaidOutPlace) {
+    std::string error;
+    // A window wider than 9:16 so the viewport is letterboxed and the offset matters.
+    if (!OpenWindow(700, 960, error)) GTEST_SKIP() << "no display: " << error;
 
     Canvas* canvas = MakeCanvas("canvas");
     MakeImage(canvas, "sky", Shape::Rect, Placing::Fill(), Hex(0x7EC8F5));
     MakeButton(canvas, "defaultStartButton", "Start", ButtonStyle::Primary, {0, -600});
-    engine::Engine::RunFrame(1.0f / 60.0f);
-    std::string file = (std::filesystem::temp_directory_path() / ("qv_ui_" + std::to_string(getpid()) + ".png")).string();
-    engine::Display::RequestScreenshot(file);
-    engine::Engine::RunFrame(1.0f / 60.0f);
-
-    int w = 0, h = 0, n = 0;
-    unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 4);
+    int w = 0, h = 0;
+    std::string file;
+    unsigned char* px = Shoot("qv_ui_", 4, w, h, file);
     ASSERT_NE(px, nullptr) << "no screenshot at " << file;
     glm::vec2 centre;
     ASSERT_TRUE(UISystem::ScreenCenterOf("defaultStartButton", centre));
@@ -51,8 +72,51 @@ TEST(WindowedUiTest, ButtonIsDrawnAtItsLaidOutPlace) {
     EXPECT_NEAR(s[2], 0xF5, 24);  // the sky fills the viewport's top-left corner
     stbi_image_free(px);
     std::remove(file.c_str());
+    CloseWindow();
+}
 
-    UISystem::Shutdown();
-    engine::Display::Close();
-    engine::Engine::Reset();
+TEST(WindowedUiTest, AnOpaqueCardsShadowLooksAsIfDrawnWhole) {
+    // Under an opaque card the shadow is left out; around it, it must come out as under a card that lets
+    // the whole shadow show through (one step short of opaque), pixel for pixel. Both shapes that take the
+    // short cut, and a circle with a big offset whose body sticks out of its shadow.
+    std::string error;
+    if (!OpenWindow(540, 960, error)) GTEST_SKIP() << "no display: " << error;
+
+    Canvas* canvas = MakeCanvas("canvas");
+    MakeImage(canvas, "sky", Shape::Rect, Placing::Fill(), Hex(0x7EC8F5));
+    struct Card {
+        Shape shape;
+        float y;
+        glm::vec2 size;
+        glm::vec2 offset;
+    };
+    const Card cards[] = {{Shape::RoundedRect, 500, {420, 300}, {0, -10}},
+                          {Shape::Rect, 0, {420, 200}, {6, -10}},
+                          {Shape::Circle, -500, {260, 260}, {0, -40}}};
+    for (const Card& c : cards)
+        for (int side = 0; side < 2; ++side) {
+            Image* img = MakePanel(canvas, "card", Placing::At({0.5f, 0.5f}, {side == 0 ? -260.0f : 260.0f, c.y}, c.size),
+                                   Hex(0xFFFFFF, side == 0 ? 1.0f : 254.0f / 255.0f));
+            img->shape = c.shape;
+            img->shadowOffset = c.offset;
+        }
+    int w = 0, h = 0;
+    std::string file;
+    unsigned char* px = Shoot("qv_ui_shadow_", 3, w, h, file);
+    ASSERT_NE(px, nullptr) << "no screenshot at " << file;
+    // The halves mirror each other by a shift of 520 canvas units.
+    const int shift = int(std::lround(520.0f * float(w) / 1080.0f));
+    int worst = 0, shadowed = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x + shift < w && x < w / 2; ++x) {
+            const unsigned char* a = px + (size_t(y) * size_t(w) + size_t(x)) * 3;
+            const unsigned char* b = a + size_t(shift) * 3;
+            for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(int(a[k]) - int(b[k])));
+            if (a[2] < 0xE0 && a[0] < 0x70) ++shadowed;  // darker than the sky: shadow
+        }
+    EXPECT_LE(worst, 2) << "the shadow around an opaque card differs";
+    EXPECT_GT(shadowed, 200) << "no shadow drawn at all";
+    stbi_image_free(px);
+    std::remove(file.c_str());
+    CloseWindow();
 }

@@ -34,6 +34,24 @@ void DrawRadialFill(ImDrawList* l, Shape shape, ImVec2 min, ImVec2 max, ImU32 co
     l->PopClipRect();
 }
 
+// The part of an opaque image's box its shape certainly paints (inside the corners and the edges'
+// smoothing); false for shapes with gaps.
+bool CoveredBox(Shape shape, ImVec2 mn, ImVec2 mx, float rounding, ImVec2& cmn, ImVec2& cmx) {
+    const float side = std::min(mx.x - mn.x, mx.y - mn.y);
+    if (shape == Shape::Circle) {
+        const ImVec2 c{(mn.x + mx.x) * 0.5f, (mn.y + mx.y) * 0.5f};
+        const float h = side * 0.5f * 0.7071f - 1.0f;
+        cmn = {c.x - h, c.y - h};
+        cmx = {c.x + h, c.y + h};
+        return h > 1.0f;
+    }
+    if (shape != Shape::Rect && shape != Shape::RoundedRect) return false;
+    const float inset = 1.0f + (shape == Shape::RoundedRect ? std::min(rounding, side * 0.5f) : 0.0f);
+    cmn = {mn.x + inset, mn.y + inset};
+    cmx = {mx.x - inset, mx.y - inset};
+    return cmx.x > cmn.x && cmx.y > cmn.y;
+}
+
 using Line = std::pair<const char*, const char*>;
 
 struct Block {
@@ -93,11 +111,16 @@ void Image::Draw(const DrawContext& ctx) {
         glm::vec4 sc = shadowColor;
         sc.a /= 3.0f;
         ImU32 scol = ctx.Color(sc);
-        // Three widening layers read as a soft drop shadow without a blur pass.
+        // Three widening layers read as a soft drop shadow without a blur pass. Under an opaque image
+        // they would be blended and then covered, three times over its whole area: leave that part out.
+        ImVec2 cmn, cmx;
+        const bool covered = type == ImageType::Simple && ((col >> IM_COL32_A_SHIFT) & 0xFF) == 0xFF &&
+                             CoveredBox(shape, mn, mx, rounding, cmn, cmx);
         for (int i = 1; i <= 3; ++i) {
             float e = ctx.Px(4.0f * float(i));
-            DrawShape(ctx.list, shape, {mn.x + off.x - e, mn.y + off.y - e}, {mx.x + off.x + e, mx.y + off.y + e}, scol,
-                      rounding + e, angle);
+            const ImVec2 smn{mn.x + off.x - e, mn.y + off.y - e}, smx{mx.x + off.x + e, mx.y + off.y + e};
+            if (covered) DrawShapeAround(ctx.list, shape, smn, smx, scol, rounding + e, cmn, cmx);
+            else DrawShape(ctx.list, shape, smn, smx, scol, rounding + e, angle);
         }
     }
     if (type == ImageType::Simple) {

@@ -2,6 +2,7 @@
 #include "platform/ui/Shapes.h"
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine::ui {
 namespace {
@@ -68,7 +69,123 @@ void Gear(ImDrawList* l, const Box& b, ImU32 col) {
     l->AddCircle(c, r * 0.5f, col, 32, r * 0.32f);
 }
 
+// Fills the convex, clockwise outline (ImGui's path order) except the box inside it: a band between the
+// outline and the box, edged like ImGui's own anti-aliased fill (half a fringe inside the outline at
+// full colour, half outside at none), so the visible pixels come out as AddConvexPolyFilled's would.
+void FillConvexAround(ImDrawList* l, const ImVector<ImVec2>& path, ImU32 col, ImVec2 boxMin, ImVec2 boxMax) {
+    const int n = path.Size;
+    const ImVec2 uv = ImGui::GetFontTexUvWhitePixel();
+    const bool aa = (l->Flags & ImDrawListFlags_AntiAliasedFill) != 0;
+    const ImU32 clear = col & ~IM_COL32_A_MASK;
+    std::vector<ImVec2> normals(static_cast<std::size_t>(n));
+    for (int i0 = n - 1, i1 = 0; i1 < n; i0 = i1++) {
+        float dx = path[i1].x - path[i0].x, dy = path[i1].y - path[i0].y;
+        const float d2 = dx * dx + dy * dy;
+        if (d2 > 0.0f) {
+            const float inv = 1.0f / std::sqrt(d2);
+            dx *= inv;
+            dy *= inv;
+        }
+        normals[size_t(i0)] = {dy, -dx};
+    }
+    // Per point: the fringe's inner and outer edge, and the point's nearest spot on the box.
+    const int perPoint = aa ? 3 : 2;
+    l->PrimReserve(n * (aa ? 12 : 6), n * perPoint);
+    const ImDrawIdx base = ImDrawIdx(l->_VtxCurrentIdx);
+    for (int i0 = n - 1, i1 = 0; i1 < n; i0 = i1++) {
+        ImVec2 dm{(normals[size_t(i0)].x + normals[size_t(i1)].x) * 0.5f, (normals[size_t(i0)].y + normals[size_t(i1)].y) * 0.5f};
+        const float d2 = dm.x * dm.x + dm.y * dm.y;
+        if (d2 > 0.000001f) {
+            const float inv = std::min(1.0f / d2, 100.0f);  // sharp corners get a bounded mitre
+            dm.x *= inv;
+            dm.y *= inv;
+        }
+        const float half = aa ? l->_FringeScale * 0.5f : 0.0f;
+        const ImVec2 p = path[i1];
+        const ImVec2 onBox{std::clamp(p.x, boxMin.x, boxMax.x), std::clamp(p.y, boxMin.y, boxMax.y)};
+        l->PrimWriteVtx({p.x - dm.x * half, p.y - dm.y * half}, uv, col);
+        l->PrimWriteVtx(onBox, uv, col);
+        if (aa) l->PrimWriteVtx({p.x + dm.x * half, p.y + dm.y * half}, uv, clear);
+    }
+    for (int i0 = n - 1, i1 = 0; i1 < n; i0 = i1++) {
+        const ImDrawIdx e0 = ImDrawIdx(base + i0 * perPoint), e1 = ImDrawIdx(base + i1 * perPoint);
+        // The band: edge to box, quad by quad.
+        l->PrimWriteIdx(e0);
+        l->PrimWriteIdx(e1);
+        l->PrimWriteIdx(ImDrawIdx(e1 + 1));
+        l->PrimWriteIdx(e0);
+        l->PrimWriteIdx(ImDrawIdx(e1 + 1));
+        l->PrimWriteIdx(ImDrawIdx(e0 + 1));
+        if (!aa) continue;
+        // The fringe: inner edge to outer edge.
+        l->PrimWriteIdx(e0);
+        l->PrimWriteIdx(ImDrawIdx(e0 + 2));
+        l->PrimWriteIdx(ImDrawIdx(e1 + 2));
+        l->PrimWriteIdx(e0);
+        l->PrimWriteIdx(ImDrawIdx(e1 + 2));
+        l->PrimWriteIdx(e1);
+    }
+}
+
 }  // namespace
+
+void DrawShapeAround(ImDrawList* l, Shape shape, ImVec2 min, ImVec2 max, ImU32 col, float rounding, ImVec2 coverMin,
+                     ImVec2 coverMax) {
+    if ((col & IM_COL32_A_MASK) == 0) return;
+    Box box{min, max};
+    // The box must sit inside the shape's straight part (inside its corners' rounding), or the band
+    // between outline and box would fold.
+    float inset = 1.0f;
+    switch (shape) {
+    case Shape::Rect: break;
+    case Shape::RoundedRect: inset += std::min(rounding, box.side() * 0.5f); break;
+    case Shape::Circle: {
+        // A circle's straight part is the square inside it.
+        const Box sq = Square(min, max);
+        const float h = sq.side() * 0.5f * 0.7071f - 1.0f;
+        const ImVec2 c = sq.c();
+        coverMin = {std::max(coverMin.x, c.x - h), std::max(coverMin.y, c.y - h)};
+        coverMax = {std::min(coverMax.x, c.x + h), std::min(coverMax.y, c.y + h)};
+        inset = 0.0f;
+        break;
+    }
+    default: DrawShape(l, shape, min, max, col, rounding, 0.0f); return;
+    }
+    coverMin = {std::max(coverMin.x, min.x + inset), std::max(coverMin.y, min.y + inset)};
+    coverMax = {std::min(coverMax.x, max.x - inset), std::min(coverMax.y, max.y - inset)};
+    if (coverMax.x - coverMin.x < 2.0f || coverMax.y - coverMin.y < 2.0f) {
+        DrawShape(l, shape, min, max, col, rounding, 0.0f);
+        return;
+    }
+    if (shape == Shape::Circle) {
+        // As AddCircleFilled lays out its 48 segments.
+        const Box sq = Square(min, max);
+        l->PathArcTo(sq.c(), sq.side() * 0.5f, 0.0f, 2.0f * kPi * 47.0f / 48.0f, 47);
+    } else {
+        const float r = shape == Shape::RoundedRect ? std::min(rounding, box.side() * 0.5f) : 0.0f;
+        if (r <= 0.0f) {
+            // AddRectFilled draws an unrounded rectangle without a fringe; so does the band.
+            const ImVec2 uv = ImGui::GetFontTexUvWhitePixel();
+            const ImVec2 o[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
+            const ImVec2 in[4] = {coverMin, {coverMax.x, coverMin.y}, coverMax, {coverMin.x, coverMax.y}};
+            l->PrimReserve(24, 8);
+            const ImDrawIdx base = ImDrawIdx(l->_VtxCurrentIdx);
+            for (int i = 0; i < 4; ++i) {
+                l->PrimWriteVtx(o[i], uv, col);
+                l->PrimWriteVtx(in[i], uv, col);
+            }
+            for (int i = 0; i < 4; ++i) {
+                const ImDrawIdx a = ImDrawIdx(base + 2 * i), b = ImDrawIdx(base + 2 * ((i + 1) % 4));
+                const ImDrawIdx idx[6] = {a, b, ImDrawIdx(b + 1), a, ImDrawIdx(b + 1), ImDrawIdx(a + 1)};
+                for (ImDrawIdx k : idx) l->PrimWriteIdx(k);
+            }
+            return;
+        }
+        l->PathRect(min, max, r);
+    }
+    FillConvexAround(l, l->_Path, col, coverMin, coverMax);
+    l->PathClear();
+}
 
 ImU32 Shade(ImU32 color, float f) {
     auto ch = [&](int shift) {
