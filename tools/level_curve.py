@@ -28,7 +28,9 @@ CURVES = {
     "EASY": {"first": (0.0, 0.0), "last": (8.0, 6.0), "final_edge": 0},
 }
 FINAL_MASS = 0.72         # the final's bot weighs what the template "Bot 6" does
-CROWD_DISCOUNT = 2        # levels each bot of a several-bot final gives up
+# Levels each bot of a several-bot final gives up, by the number of bots: with 2 each the three-bot finals of
+# leagues 20 and 25 were won by a novice 10 and 0 times in 20, against 40-60 for the finals around them.
+CROWD_DISCOUNT = {2: 4, 3: 8}
 CROWD_SPAWNS = {2: [1, 2], 3: [0, 1, 2]}  # spawn point indices by the number of bots
 # A final's arena instead of one with fans: the plain table closest in size and outline.
 FAN_FREE = {"Stage4": "Stage3", "Stage7": "Stage2", "Stage8": "Stage6"}
@@ -82,8 +84,8 @@ def retune(lines):
             if len(enemies) > 1:
                 spawns = CROWD_SPAWNS[len(enemies)]
                 for e, spawn in zip(enemies, spawns):
-                    e["speed"] = max(0, speed - CROWD_DISCOUNT)
-                    e["power"] = max(0, power - CROWD_DISCOUNT)
+                    e["speed"] = max(0, speed - CROWD_DISCOUNT[len(enemies)])
+                    e["power"] = max(0, power - CROWD_DISCOUNT[len(enemies)])
                     e["spawnPointIndex"] = spawn
             else:
                 # A lone final bot chases: a zone pattern at a final's levels carries it over the rim alone.
