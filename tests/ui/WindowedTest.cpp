@@ -2,6 +2,7 @@
 #include "UiFixture.h"
 #include "platform/render/Display.h"
 #include "platform/ui/Factory.h"
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -116,6 +117,44 @@ TEST(WindowedUiTest, AnOpaqueCardsShadowLooksAsIfDrawnWhole) {
         }
     EXPECT_LE(worst, 2) << "the shadow around an opaque card differs";
     EXPECT_GT(shadowed, 200) << "no shadow drawn at all";
+    stbi_image_free(px);
+    std::remove(file.c_str());
+    CloseWindow();
+}
+
+TEST(WindowedUiTest, AShadowUnderATranslucentCardIsAsDarkAsThreeLayers) {
+    // Where the three shadow layers overlap they are blended once, at the darkness of the three; around the
+    // card the shadow matches an opaque card's.
+    std::string error;
+    if (!OpenWindow(540, 960, error)) GTEST_SKIP() << "no display: " << error;
+    Canvas* canvas = MakeCanvas("canvas");
+    MakeImage(canvas, "sky", Shape::Rect, Placing::Fill(), Hex(0x7EC8F5));
+    const float sheet = 0.6f;
+    Image* translucent = MakePanel(canvas, "card", Placing::At({0.5f, 0.5f}, {-260.0f, 0.0f}, {420, 600}), Hex(0xFFFFFF, sheet));
+    MakePanel(canvas, "card", Placing::At({0.5f, 0.5f}, {260.0f, 0.0f}, {420, 600}), Hex(0xFFFFFF));
+    int w = 0, h = 0;
+    std::string file;
+    unsigned char* px = Shoot("qv_ui_sheet_", 3, w, h, file);
+    ASSERT_NE(px, nullptr) << "no screenshot at " << file;
+    auto at = [&](int x, int y) { return px + (size_t(y) * size_t(w) + size_t(x)) * 3; };
+    // The sheet's middle: sky under three layers of shadow, under the sheet.
+    const float a = std::round(translucent->shadowColor.a / 3.0f * 255.0f) / 255.0f;
+    const float under = std::pow(1.0f - a, 3.0f);
+    const unsigned char sky[3] = {0x7E, 0xC8, 0xF5};
+    const unsigned char* mid = at(w / 2 - int(std::lround(260.0f * float(w) / 1080.0f)), h / 2);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(mid[k], 255.0f * sheet + float(sky[k]) * under * (1.0f - sheet), 3.0f) << "channel " << k;
+    // Around the cards (outside their boxes) the two shadows are the same.
+    const int shift = int(std::lround(520.0f * float(w) / 1080.0f));
+    const int halfW = int(std::lround(210.0f * float(w) / 1080.0f)), halfH = int(std::lround(300.0f * float(h) / 1920.0f));
+    const int cx = w / 2 - shift / 2, cy = h / 2;
+    int worst = 0;
+    for (int y = cy - halfH - 20; y <= cy + halfH + 20; ++y)
+        for (int x = cx - halfW - 20; x <= cx + halfW + 20; ++x) {
+            if (std::abs(x - cx) < halfW + 2 && std::abs(y - cy) < halfH + 2) continue;
+            for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(int(at(x, y)[k]) - int(at(x + shift, y)[k])));
+        }
+    EXPECT_LE(worst, 2) << "the shadow around the translucent card differs from the opaque one's";
     stbi_image_free(px);
     std::remove(file.c_str());
     CloseWindow();

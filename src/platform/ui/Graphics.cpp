@@ -111,16 +111,39 @@ void Image::Draw(const DrawContext& ctx) {
         glm::vec4 sc = shadowColor;
         sc.a /= 3.0f;
         ImU32 scol = ctx.Color(sc);
-        // Three widening layers read as a soft drop shadow without a blur pass. Under an opaque image
-        // they would be blended and then covered, three times over its whole area: leave that part out.
-        ImVec2 cmn, cmx;
-        const bool covered = type == ImageType::Simple && ((col >> IM_COL32_A_SHIFT) & 0xFF) == 0xFF &&
-                             CoveredBox(shape, mn, mx, rounding, cmn, cmx);
+        // Three widening layers read as a soft drop shadow without a blur pass. Where all three overlap
+        // they make one darker layer: blended once there, or not at all under an opaque image (it would
+        // be covered), and the layers themselves only as bands around that box.
+        const bool opaque = type == ImageType::Simple && ((col >> IM_COL32_A_SHIFT) & 0xFF) == 0xFF;
+        const auto layer = [&](int i, ImVec2& lmn, ImVec2& lmx) {
+            const float e = ctx.Px(4.0f * float(i));
+            lmn = {mn.x + off.x - e, mn.y + off.y - e};
+            lmx = {mx.x + off.x + e, mx.y + off.y + e};
+            return rounding + e;
+        };
+        ImVec2 lmn, lmx, bmn, bmx, cmn, cmx;
+        const float r1 = layer(1, lmn, lmx);
+        bool banded = CoveredBox(shape, lmn, lmx, r1, bmn, bmx);
+        if (banded && opaque) {
+            banded = CoveredBox(shape, mn, mx, rounding, cmn, cmx);
+            bmn = {std::max(bmn.x, cmn.x), std::max(bmn.y, cmn.y)};
+            bmx = {std::min(bmx.x, cmx.x), std::min(bmx.y, cmx.y)};
+        }
+        // Whole pixels, so the box and the bands around it meet without a seam.
+        bmn = {std::ceil(bmn.x), std::ceil(bmn.y)};
+        bmx = {std::floor(bmx.x), std::floor(bmx.y)};
+        banded = banded && bmx.x > bmn.x && bmx.y > bmn.y;
+        int around = 0;
         for (int i = 1; i <= 3; ++i) {
-            float e = ctx.Px(4.0f * float(i));
-            const ImVec2 smn{mn.x + off.x - e, mn.y + off.y - e}, smx{mx.x + off.x + e, mx.y + off.y + e};
-            if (covered) DrawShapeAround(ctx.list, shape, smn, smx, scol, rounding + e, cmn, cmx);
-            else DrawShape(ctx.list, shape, smn, smx, scol, rounding + e, angle);
+            const float r = layer(i, lmn, lmx);
+            if (banded && DrawShapeAround(ctx.list, shape, lmn, lmx, scol, r, bmn, bmx)) ++around;
+            else DrawShape(ctx.list, shape, lmn, lmx, scol, r, angle);
+        }
+        if (!opaque && around > 0) {
+            const float a = float((scol >> IM_COL32_A_SHIFT) & 0xFF) / 255.0f;
+            const float together = 1.0f - std::pow(1.0f - a, float(around));
+            const ImU32 alpha = ImU32(std::lround(together * 255.0f)) << IM_COL32_A_SHIFT;
+            ctx.list->AddRectFilled(bmn, bmx, (scol & ~IM_COL32_A_MASK) | alpha);
         }
     }
     if (type == ImageType::Simple) {

@@ -129,9 +129,9 @@ void FillConvexAround(ImDrawList* l, const ImVector<ImVec2>& path, ImU32 col, Im
 
 }  // namespace
 
-void DrawShapeAround(ImDrawList* l, Shape shape, ImVec2 min, ImVec2 max, ImU32 col, float rounding, ImVec2 coverMin,
+bool DrawShapeAround(ImDrawList* l, Shape shape, ImVec2 min, ImVec2 max, ImU32 col, float rounding, ImVec2 coverMin,
                      ImVec2 coverMax) {
-    if ((col & IM_COL32_A_MASK) == 0) return;
+    if ((col & IM_COL32_A_MASK) == 0) return true;
     Box box{min, max};
     // The box must sit inside the shape's straight part (inside its corners' rounding), or the band
     // between outline and box would fold.
@@ -149,13 +149,13 @@ void DrawShapeAround(ImDrawList* l, Shape shape, ImVec2 min, ImVec2 max, ImU32 c
         inset = 0.0f;
         break;
     }
-    default: DrawShape(l, shape, min, max, col, rounding, 0.0f); return;
+    default: DrawShape(l, shape, min, max, col, rounding, 0.0f); return false;
     }
     coverMin = {std::max(coverMin.x, min.x + inset), std::max(coverMin.y, min.y + inset)};
     coverMax = {std::min(coverMax.x, max.x - inset), std::min(coverMax.y, max.y - inset)};
     if (coverMax.x - coverMin.x < 2.0f || coverMax.y - coverMin.y < 2.0f) {
         DrawShape(l, shape, min, max, col, rounding, 0.0f);
-        return;
+        return false;
     }
     if (shape == Shape::Circle) {
         // As AddCircleFilled lays out its 48 segments.
@@ -179,12 +179,13 @@ void DrawShapeAround(ImDrawList* l, Shape shape, ImVec2 min, ImVec2 max, ImU32 c
                 const ImDrawIdx idx[6] = {a, b, ImDrawIdx(b + 1), a, ImDrawIdx(b + 1), ImDrawIdx(a + 1)};
                 for (ImDrawIdx k : idx) l->PrimWriteIdx(k);
             }
-            return;
+            return true;
         }
         l->PathRect(min, max, r);
     }
     FillConvexAround(l, l->_Path, col, coverMin, coverMax);
     l->PathClear();
+    return true;
 }
 
 ImU32 Shade(ImU32 color, float f) {

@@ -13,8 +13,8 @@ void DrawShape(ImDrawList* list, Shape shape, ImVec2 min, ImVec2 max, ImU32 colo
 // Draws the shape like DrawShape but leaves out the box [coverMin, coverMax], which the caller knows an
 // opaque shape will cover (a drop shadow under its card): the same pixels show, while the software
 // rasteriser blends only the visible band instead of the whole area. Rectangles and circles only; other
-// shapes, or a box not well inside the shape, are drawn whole.
-void DrawShapeAround(ImDrawList* list, Shape shape, ImVec2 min, ImVec2 max, ImU32 color, float rounding, ImVec2 coverMin,
+// shapes, or a box not well inside the shape, are drawn whole. Returns whether the box was left out.
+bool DrawShapeAround(ImDrawList* list, Shape shape, ImVec2 min, ImVec2 max, ImU32 color, float rounding, ImVec2 coverMin,
                      ImVec2 coverMax);
 
 // Darker or lighter variant of a packed colour (factor < 1 darkens), keeping its alpha.
