@@ -92,10 +92,10 @@ void EnsureTarget() {
     glBindRenderbuffer(GL_RENDERBUFFER, g_target.color);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, g_target.depth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, g_target.fbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g_target.color);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, g_target.depth);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g_target.depth);
     if (samples < 2 || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         // No multisampling to be had: draw straight into the window, jagged but correct.
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -662,17 +662,28 @@ void Renderer::RenderFrame() {
     GLDevice::TakeUploadedBytes();  // whatever was bound outside a frame is not this frame's
     EnsureTarget();
 
+    std::vector<Camera*> cams = Camera::allCameras();
+    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // A software rasteriser pays for every full-screen clear, so none is made where something overwrites
+    // every pixel anyway: the first camera clearing the whole screen, the resolve filling a window
+    // without bars.
+    const bool firstCoversAll = !cams.empty() &&
+                                (cams[0]->clearFlags == Camera::ClearFlags::Skybox || cams[0]->clearFlags == Camera::ClearFlags::SolidColor) &&
+                                cams[0]->rect.x <= 0.0f && cams[0]->rect.y <= 0.0f && cams[0]->rect.x + cams[0]->rect.width >= 1.0f &&
+                                cams[0]->rect.y + cams[0]->rect.height >= 1.0f;
+    const bool bars = Screen::width != Screen::windowWidth || Screen::height != Screen::windowHeight;
+
     // Letterbox bars: the whole window black, then the game draws inside its viewport.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, Screen::windowWidth, Screen::windowHeight);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!g_target.fbo || bars) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     int ox = Screen::viewportX, oy = Screen::viewportY;
     if (g_target.fbo) {
         glBindFramebuffer(GL_FRAMEBUFFER, g_target.fbo);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (!firstCoversAll) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         ox = oy = 0;
     }
     glFrontFace(GL_CW);  // left-handed: outward faces wind clockwise on screen
@@ -688,8 +699,6 @@ void Renderer::RenderFrame() {
                          1 << (r->gameObject().layer & 31)});
     }
 
-    std::vector<Camera*> cams = Camera::allCameras();
-    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     for (Camera* c : cams) CameraPass(*c, items, ox, oy, false, g_target.fbo).Draw();
     SettledLayer::DropUnused(g_frame);
 
