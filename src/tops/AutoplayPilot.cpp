@@ -10,11 +10,14 @@ namespace {
 
 // A novice looks up now and then, swipes roughly toward the bot, piles swipe on swipe and notices
 // the rim late; a skilled player looks often, leads a moving bot, holds a steady speed and comes
-// home before the rim.
+// home before the rim, unless the bot is the one nearer the rim.
 const Profile kProfiles[] = {
-    {"novice", 0.55f, 0.95f, 0.22f, 22.0f, 0.3f, 1.8f, 4.0f, false, 0.0f, 0.9f},
-    {"skilled", 0.18f, 0.28f, 0.12f, 5.0f, 0.0f, 1.0f, 4.0f, true, 0.25f, 0.65f},
+    {"novice", 0.55f, 0.95f, 0.22f, 22.0f, 0.3f, 1.8f, 4.0f, false, 0.0f, 0.9f, false},
+    {"skilled", 0.18f, 0.28f, 0.12f, 5.0f, 0.0f, 1.0f, 4.0f, true, 0.25f, 0.65f, true},
 };
+
+// A bot within this angle (its cosine) of the way out from the top counts as between the top and the rim.
+constexpr float kChargeCosine = 0.7f;
 
 glm::vec2 Rotate(glm::vec2 v, float degrees) {
     const float r = glm::radians(degrees), c = std::cos(r), s = std::sin(r);
@@ -61,8 +64,14 @@ std::optional<glm::vec2> PlanSwipe(const Profile& p, const TableView& v, std::mt
     glm::vec2 dir = Unit(aim - v.self);
     const bool nearRim = p.rimGuard > 0.0f && v.tableRadius > 0.0f &&
                          glm::length(v.self) > p.rimGuard * v.tableRadius;
-    // Home first when the rim is close and the top is not already coming back.
-    if (nearRim && glm::dot(v.selfVelocity, v.self) >= 0.0f) dir = Unit(-v.self);
+    // Home first when the rim is close and the top is not already coming back, unless the bot is what lies
+    // between the top and the rim: a skilled player charges that one over the edge (one riding the rim past
+    // the edge no longer chases, so only the player can end such a battle).
+    const glm::vec2 bot = v.bots[nearest];
+    const bool botOutside = glm::length(bot) > glm::length(v.self) &&
+                            glm::dot(Unit(bot - v.self), Unit(v.self)) > kChargeCosine;
+    if (nearRim && glm::dot(v.selfVelocity, v.self) >= 0.0f && !(p.chargesRimBots && botOutside))
+        dir = Unit(-v.self);
     if (dir == glm::vec2(0.0f)) return std::nullopt;
 
     std::normal_distribution<float> spread(0.0f, p.aimSpread);

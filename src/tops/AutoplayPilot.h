@@ -20,6 +20,7 @@ struct Profile {
     bool correctsDrift;       // swipes against the top's own motion, not only toward the aim
     float lead;               // seconds ahead the player aims at a moving bot
     float rimGuard;           // past this share of the radius the player steers home; 0 never
+    bool chargesRimBots;      // near the rim still goes for a bot that is between the top and the rim
 };
 
 // Null for a name that is no profile.
