@@ -99,6 +99,13 @@ void TextureImage::Draw(const DrawContext& ctx) {
     ctx.list->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)), mn, mx, ImVec2(0, 1), ImVec2(1, 0), ctx.Color(color));
 }
 
+bool Image::Covers(const DrawContext& ctx, ImVec2& cmn, ImVec2& cmx) const {
+    if (type != ImageType::Simple || ((ctx.Color(color) >> IM_COL32_A_SHIFT) & 0xFF) != 0xFF) return false;
+    ImVec2 mn, mx;
+    ctx.ToImGui(ctx.placement.screenRect(), mn, mx);
+    return CoveredBox(shape, mn, mx, ctx.Px(cornerRadius), cmn, cmx);
+}
+
 void Image::Draw(const DrawContext& ctx) {
     ImU32 col = ctx.Color(color);
     if (((col >> IM_COL32_A_SHIFT) & 0xFF) == 0) return;
@@ -114,18 +121,18 @@ void Image::Draw(const DrawContext& ctx) {
         // Three widening layers read as a soft drop shadow without a blur pass. Where all three overlap
         // they make one darker layer: blended once there, or not at all under an opaque image (it would
         // be covered), and the layers themselves only as bands around that box.
-        const bool opaque = type == ImageType::Simple && ((col >> IM_COL32_A_SHIFT) & 0xFF) == 0xFF;
+        ImVec2 cmn, cmx;
+        const bool opaque = Covers(ctx, cmn, cmx);
         const auto layer = [&](int i, ImVec2& lmn, ImVec2& lmx) {
             const float e = ctx.Px(4.0f * float(i));
             lmn = {mn.x + off.x - e, mn.y + off.y - e};
             lmx = {mx.x + off.x + e, mx.y + off.y + e};
             return rounding + e;
         };
-        ImVec2 lmn, lmx, bmn, bmx, cmn, cmx;
+        ImVec2 lmn, lmx, bmn, bmx;
         const float r1 = layer(1, lmn, lmx);
         bool banded = CoveredBox(shape, lmn, lmx, r1, bmn, bmx);
         if (banded && opaque) {
-            banded = CoveredBox(shape, mn, mx, rounding, cmn, cmx);
             bmn = {std::max(bmn.x, cmn.x), std::max(bmn.y, cmn.y)};
             bmx = {std::min(bmx.x, cmx.x), std::min(bmx.y, cmx.y)};
         }

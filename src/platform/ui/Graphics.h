@@ -32,6 +32,9 @@ public:
     bool fillClockwise = true;
 
     void Draw(const DrawContext& ctx) override;
+    // The box (ImGui coordinates) this image surely paints opaque when drawn in ctx; false if none
+    // (translucent, a fill, a shape with gaps). What lies wholly inside it, drawn earlier, is hidden.
+    bool Covers(const DrawContext& ctx, ImVec2& min, ImVec2& max) const;
 };
 
 // A texture the game rendered itself (an icon made from a model), drawn over the element; nothing while 0.

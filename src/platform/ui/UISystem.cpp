@@ -13,6 +13,7 @@
 #include "platform/ui/ScrollRect.h"
 #include <SDL.h>
 #include <algorithm>
+#include <cfloat>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
@@ -279,8 +280,36 @@ DrawContext BaseContext() {
     return ctx;
 }
 
+// What a node put into the draw list, and the box its opaque image surely paints.
+struct Drawn {
+    int idx0 = 0, idx1 = 0;
+    ImVec2 min{FLT_MAX, FLT_MAX}, max{-FLT_MAX, -FLT_MAX};  // of its vertices
+    bool covers = false;
+    ImVec2 coverMin, coverMax;
+};
+
+// A node whose whole drawing lies under an opaque image drawn after it would be blended for nothing:
+// its triangles are collapsed, so the rasteriser skips them (panels cover most of the menu).
+void DropHidden(ImDrawList* list, const std::vector<Drawn>& drawn) {
+    std::vector<std::pair<ImVec2, ImVec2>> later;  // covering boxes of the nodes after the current one
+    for (std::size_t i = drawn.size(); i-- > 0;) {
+        const Drawn& d = drawn[i];
+        if (d.idx1 > d.idx0 && d.min.x <= d.max.x) {
+            for (const auto& [cmn, cmx] : later) {
+                if (d.min.x < cmn.x || d.min.y < cmn.y || d.max.x > cmx.x || d.max.y > cmx.y) continue;
+                const ImDrawIdx first = list->IdxBuffer[d.idx0];
+                for (int k = d.idx0; k < d.idx1; ++k) list->IdxBuffer[k] = first;
+                break;
+            }
+        }
+        if (d.covers) later.push_back({d.coverMin, d.coverMax});
+    }
+}
+
 void DrawNodes(const std::vector<Node>& nodes) {
     DrawContext base = BaseContext();
+    std::vector<Drawn> drawn;
+    drawn.reserve(nodes.size());
     for (const Node& n : nodes) {
         if (n.alpha <= 0.0f) continue;
         DrawContext ctx = base;
@@ -290,16 +319,36 @@ void DrawNodes(const std::vector<Node>& nodes) {
             if (!b->IsInteractable()) ctx.tint = b->disabledColor;
             else if (b->pressed()) ctx.tint = b->pressedColor;
         }
+        ImVec2 clipMin{-FLT_MAX, -FLT_MAX}, clipMax{FLT_MAX, FLT_MAX};
         if (n.clipped) {
-            ImVec2 mn, mx;
-            ctx.ToImGui(n.clip, mn, mx);
-            ctx.list->PushClipRect(mn, mx, true);
+            ctx.ToImGui(n.clip, clipMin, clipMax);
+            ctx.list->PushClipRect(clipMin, clipMax, true);
         }
+        Drawn d;
+        d.idx0 = ctx.list->IdxBuffer.Size;
+        const int vtx0 = ctx.list->VtxBuffer.Size;
         for (auto& c : n.go->components())
             if (c->enabled() && !c->destroyed())
-                if (auto* d = dynamic_cast<Drawable*>(c.get())) d->Draw(ctx);
+                if (auto* dr = dynamic_cast<Drawable*>(c.get())) {
+                    dr->Draw(ctx);
+                    if (auto* img = dynamic_cast<Image*>(dr); img && !d.covers) d.covers = img->Covers(ctx, d.coverMin, d.coverMax);
+                }
         if (n.clipped) ctx.list->PopClipRect();
+        d.idx1 = ctx.list->IdxBuffer.Size;
+        for (int v = vtx0; v < ctx.list->VtxBuffer.Size; ++v) {
+            const ImVec2 p = ctx.list->VtxBuffer[v].pos;
+            d.min = {std::min(d.min.x, p.x), std::min(d.min.y, p.y)};
+            d.max = {std::max(d.max.x, p.x), std::max(d.max.y, p.y)};
+        }
+        if (d.covers && n.clipped) {
+            // What a scroll view cuts away covers nothing.
+            d.coverMin = {std::max(d.coverMin.x, clipMin.x), std::max(d.coverMin.y, clipMin.y)};
+            d.coverMax = {std::min(d.coverMax.x, clipMax.x), std::min(d.coverMax.y, clipMax.y)};
+            d.covers = d.coverMax.x > d.coverMin.x && d.coverMax.y > d.coverMin.y;
+        }
+        drawn.push_back(d);
     }
+    DropHidden(base.list, drawn);
     if (Dropdown* open = Dropdown::Open()) {
         DrawContext ctx = base;
         if (auto* rt = open->GetComponent<RectTransform>()) ctx.placement = rt->placement();
