@@ -1,11 +1,13 @@
 // Each icon is the top's preview model seen from above the front by a camera used only for the texture.
 #include "tops/SkinIcons.h"
 #include "common/ItemManager.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Graphics.h"
 #include "tops/TopTemplates.h"
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -32,7 +34,7 @@ unsigned RenderIcon(const std::string& id) {
     cam->fieldOfView = 30.0f;
     camGo->transform().setPosition(spot + glm::vec3(0.0f, 1.35f, -1.75f));
     camGo->transform().LookAt(spot + glm::vec3(0.0f, 0.02f, 0.0f));
-    const unsigned tex = engine::Renderer::RenderToTexture(*cam, *root, SkinIcons::kSize);
+    const unsigned tex = engine::Renderer::RenderToTexture(*cam, *root, SkinIcons::Size());
     engine::GameObject::Destroy(root);
     return tex;
 }
@@ -43,6 +45,12 @@ bool RenderOne(const std::string& id) {
     return true;
 }
 }  // namespace
+
+int SkinIcons::Size() {
+    const int size = static_cast<int>(std::lround(kReferencePixels * static_cast<float>(engine::Screen::height) / 1920.0f));
+    // RenderToTexture needs a texture smaller than the screen.
+    return std::clamp(size, 32, std::max(32, std::min(engine::Screen::width, engine::Screen::height) - 1));
+}
 
 unsigned SkinIcons::Get(const std::string& id) {
     auto it = Icons().find(id);

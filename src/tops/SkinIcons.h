@@ -8,7 +8,10 @@ namespace engine::ui { class TextureImage; }
 
 class SkinIcons : public engine::Component {
 public:
-    static constexpr int kSize = 192;  // texture pixels, square
+    // The icons' largest use is the store's slot, 250 pixels of the 1920-pixel reference height; each is
+    // rendered at that box's real size on this screen, so it is neither stretched nor shrunk there.
+    static constexpr float kReferencePixels = 250.0f;
+    static int Size();  // texture pixels, square
     // The icon of a skin, 0 until it has been rendered (and always without a window).
     static unsigned Get(const std::string& id);
     static int RenderedCount();
