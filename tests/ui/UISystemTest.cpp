@@ -308,43 +308,55 @@ TEST_F(UISystemTest, EveryShapeAndTextStyleDrawsWithoutFault) {
     UISystem::SetDrawHeadless(false);
 }
 
+// The area of the triangles the frame hands the rasteriser (collapsed ones have none), in window pixels.
+double DrawnArea() {
+    UISystem::SetDrawHeadless(true);
+    engine::Engine::RunFrame(1.0f / 60.0f);
+    UISystem::SetDrawHeadless(false);
+    double area = 0.0;
+    const ImDrawData* dd = ImGui::GetDrawData();
+    for (int l = 0; dd && l < dd->CmdListsCount; ++l) {
+        const ImDrawList* cl = dd->CmdLists[l];
+        for (const ImDrawCmd& cmd : cl->CmdBuffer)
+            for (unsigned i = 0; i + 2 < cmd.ElemCount; i += 3) {
+                const ImDrawIdx* idx = cl->IdxBuffer.Data + cmd.IdxOffset + i;
+                const ImVec2 a = cl->VtxBuffer[int(cmd.VtxOffset + idx[0])].pos, b = cl->VtxBuffer[int(cmd.VtxOffset + idx[1])].pos,
+                             c = cl->VtxBuffer[int(cmd.VtxOffset + idx[2])].pos;
+                area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
+            }
+    }
+    return area;
+}
+
 TEST_F(UISystemTest, WhatAnOpaqueCardHidesIsNotRasterised) {
-    // Drawn triangles of the frame, by area; collapsed ones have none.
-    auto drawnArea = [] {
-        UISystem::SetDrawHeadless(true);
-        Frame();
-        UISystem::SetDrawHeadless(false);
-        double area = 0.0;
-        const ImDrawData* dd = ImGui::GetDrawData();
-        for (int l = 0; dd && l < dd->CmdListsCount; ++l) {
-            const ImDrawList* cl = dd->CmdLists[l];
-            for (const ImDrawCmd& cmd : cl->CmdBuffer)
-                for (unsigned i = 0; i + 2 < cmd.ElemCount; i += 3) {
-                    const ImDrawIdx* idx = cl->IdxBuffer.Data + cmd.IdxOffset + i;
-                    const ImVec2 a = cl->VtxBuffer[int(cmd.VtxOffset + idx[0])].pos, b = cl->VtxBuffer[int(cmd.VtxOffset + idx[1])].pos,
-                                 c = cl->VtxBuffer[int(cmd.VtxOffset + idx[2])].pos;
-                    area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
-                }
-        }
-        return area;
-    };
     button->gameObject().SetActive(false);
     GameObject* text = &MakeText(canvas, "under", "Hidden", TextRole::Title, Placing::At({0.5f, 0.5f}, {0, 0}, {400, 120}),
                                  glm::vec4(1.0f))->gameObject();
     GameObject* badge = &MakeImage(canvas, "underBadge", Shape::Circle, Placing::At({0.5f, 0.5f}, {150, 0}, {80, 80}), Hex(0xE8453C))->gameObject();
     Image* card = MakePanel(canvas, "card", Placing::At({0.5f, 0.5f}, {0, 0}, {700, 500}), Hex(0xFFFFFF));
-    const double covered = drawnArea();
+    const double covered = DrawnArea();
     card->gameObject().SetActive(false);
-    const double underAlone = drawnArea();
+    const double underAlone = DrawnArea();
     card->gameObject().SetActive(true);
     text->SetActive(false);
     badge->SetActive(false);
-    const double cardAlone = drawnArea();
+    const double cardAlone = DrawnArea();
     EXPECT_GT(underAlone, 1000.0) << "the text and the badge draw something";
     EXPECT_NEAR(covered, cardAlone, 1.0) << "the hidden text and badge still cost blended pixels";
     // Under a card they show through, they are drawn.
     text->SetActive(true);
     badge->SetActive(true);
     card->color.a = 0.9f;
-    EXPECT_GT(drawnArea(), cardAlone + 0.9 * underAlone);
+    EXPECT_GT(DrawnArea(), cardAlone + 0.9 * underAlone);
+}
+
+TEST_F(UISystemTest, ADimUnderAnOpaqueCardIsBlendedOnlyAroundIt) {
+    button->gameObject().SetActive(false);
+    Image* card = MakePanel(canvas, "card", Placing::At({0.5f, 0.5f}, {0, 0}, {700, 500}), Hex(0xFFFFFF));
+    const double cardAlone = DrawnArea();
+    MakeImage(MakeCanvas("behind", -1), "dim", Shape::Rect, Placing::Fill(), Hex(0x000000, 0.25f));
+    const double screen = 1080.0 * 1920.0;
+    EXPECT_LT(DrawnArea() - cardAlone, screen - 0.8 * 700.0 * 500.0) << "the dim is blended under the card too";
+    card->color.a = 0.9f;  // the dim shows through: drawn whole
+    EXPECT_GT(DrawnArea() - cardAlone, screen);
 }

@@ -11,6 +11,10 @@ struct DrawContext {
     float alpha = 1.0f;           // product of the canvas groups above
     glm::vec4 tint{1.0f};         // a button's press or disabled tint for the graphics on its object
     // Viewport pixels to ImGui display coordinates (top-left origin, window points).
+    // A box (ImGui coordinates) that an opaque image drawn later covers: what falls inside it need not be
+    // drawn (a panel's dim under its card).
+    bool hidden = false;
+    ImVec2 hiddenMin, hiddenMax;
     glm::vec2 viewportOrigin{0.0f};
     float windowHeight = 0.0f;
     float pointScale = 1.0f;

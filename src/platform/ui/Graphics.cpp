@@ -154,7 +154,10 @@ void Image::Draw(const DrawContext& ctx) {
         }
     }
     if (type == ImageType::Simple) {
-        DrawShape(ctx.list, shape, mn, mx, col, rounding, angle);
+        if (ctx.hidden && (shape == Shape::Rect || shape == Shape::RoundedRect || shape == Shape::Circle))
+            DrawShapeAround(ctx.list, shape, mn, mx, col, rounding, ctx.hiddenMin, ctx.hiddenMax);
+        else
+            DrawShape(ctx.list, shape, mn, mx, col, rounding, angle);
         return;
     }
     float fill = std::clamp(fillAmount, 0.0f, 1.0f);

@@ -306,46 +306,84 @@ void DropHidden(ImDrawList* list, const std::vector<Drawn>& drawn) {
     }
 }
 
+// How a node is drawn this frame, worked out before any is drawn, so each knows what later ones cover.
+struct Prepared {
+    const Node* node;
+    DrawContext ctx;
+    ImVec2 clipMin{-FLT_MAX, -FLT_MAX}, clipMax{FLT_MAX, FLT_MAX};
+    bool covers = false;
+    ImVec2 coverMin, coverMax;
+};
+
+float Area(ImVec2 mn, ImVec2 mx) { return std::max(0.0f, mx.x - mn.x) * std::max(0.0f, mx.y - mn.y); }
+
 void DrawNodes(const std::vector<Node>& nodes) {
     DrawContext base = BaseContext();
-    std::vector<Drawn> drawn;
-    drawn.reserve(nodes.size());
+    std::vector<Prepared> prepared;
+    prepared.reserve(nodes.size());
     for (const Node& n : nodes) {
         if (n.alpha <= 0.0f) continue;
-        DrawContext ctx = base;
-        ctx.placement = n.visual;
-        ctx.alpha = n.alpha;
+        Prepared p{&n, base};
+        p.ctx.placement = n.visual;
+        p.ctx.alpha = n.alpha;
         if (auto* b = n.go->GetComponent<Button>(); b && b->enabled()) {
-            if (!b->IsInteractable()) ctx.tint = b->disabledColor;
-            else if (b->pressed()) ctx.tint = b->pressedColor;
+            if (!b->IsInteractable()) p.ctx.tint = b->disabledColor;
+            else if (b->pressed()) p.ctx.tint = b->pressedColor;
         }
-        ImVec2 clipMin{-FLT_MAX, -FLT_MAX}, clipMax{FLT_MAX, FLT_MAX};
-        if (n.clipped) {
-            ctx.ToImGui(n.clip, clipMin, clipMax);
-            ctx.list->PushClipRect(clipMin, clipMax, true);
+        if (n.clipped) p.ctx.ToImGui(n.clip, p.clipMin, p.clipMax);
+        for (Image* img : n.go->GetComponents<Image>())
+            if (img->enabled() && img->Covers(p.ctx, p.coverMin, p.coverMax)) {
+                // What a scroll view cuts away covers nothing.
+                p.coverMin = {std::max(p.coverMin.x, p.clipMin.x), std::max(p.coverMin.y, p.clipMin.y)};
+                p.coverMax = {std::min(p.coverMax.x, p.clipMax.x), std::min(p.coverMax.y, p.clipMax.y)};
+                p.covers = Area(p.coverMin, p.coverMax) > 0.0f;
+                break;
+            }
+        prepared.push_back(p);
+    }
+    // A large image under a large later cover (a panel's dim under its card) leaves that part out.
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const float large = 0.02f * display.x * display.y;
+    for (std::size_t i = 0; i < prepared.size(); ++i) {
+        Prepared& p = prepared[i];
+        ImVec2 mn, mx;
+        p.ctx.ToImGui(p.ctx.placement.screenRect(), mn, mx);
+        if (Area(mn, mx) < large) continue;
+        float best = large;
+        for (std::size_t j = i + 1; j < prepared.size(); ++j) {
+            const Prepared& q = prepared[j];
+            if (!q.covers) continue;
+            const ImVec2 imn{std::max(mn.x, q.coverMin.x), std::max(mn.y, q.coverMin.y)};
+            const ImVec2 imx{std::min(mx.x, q.coverMax.x), std::min(mx.y, q.coverMax.y)};
+            if (Area(imn, imx) <= best) continue;
+            best = Area(imn, imx);
+            p.ctx.hidden = true;
+            p.ctx.hiddenMin = imn;
+            p.ctx.hiddenMax = imx;
         }
+    }
+
+    std::vector<Drawn> drawn;
+    drawn.reserve(prepared.size());
+    for (const Prepared& p : prepared) {
+        const DrawContext& ctx = p.ctx;
+        if (p.node->clipped) ctx.list->PushClipRect(p.clipMin, p.clipMax, true);
         Drawn d;
         d.idx0 = ctx.list->IdxBuffer.Size;
         const int vtx0 = ctx.list->VtxBuffer.Size;
-        for (auto& c : n.go->components())
+        for (auto& c : p.node->go->components())
             if (c->enabled() && !c->destroyed())
-                if (auto* dr = dynamic_cast<Drawable*>(c.get())) {
-                    dr->Draw(ctx);
-                    if (auto* img = dynamic_cast<Image*>(dr); img && !d.covers) d.covers = img->Covers(ctx, d.coverMin, d.coverMax);
-                }
-        if (n.clipped) ctx.list->PopClipRect();
+                if (auto* dr = dynamic_cast<Drawable*>(c.get())) dr->Draw(ctx);
+        if (p.node->clipped) ctx.list->PopClipRect();
         d.idx1 = ctx.list->IdxBuffer.Size;
         for (int v = vtx0; v < ctx.list->VtxBuffer.Size; ++v) {
-            const ImVec2 p = ctx.list->VtxBuffer[v].pos;
-            d.min = {std::min(d.min.x, p.x), std::min(d.min.y, p.y)};
-            d.max = {std::max(d.max.x, p.x), std::max(d.max.y, p.y)};
+            const ImVec2 pos = ctx.list->VtxBuffer[v].pos;
+            d.min = {std::min(d.min.x, pos.x), std::min(d.min.y, pos.y)};
+            d.max = {std::max(d.max.x, pos.x), std::max(d.max.y, pos.y)};
         }
-        if (d.covers && n.clipped) {
-            // What a scroll view cuts away covers nothing.
-            d.coverMin = {std::max(d.coverMin.x, clipMin.x), std::max(d.coverMin.y, clipMin.y)};
-            d.coverMax = {std::min(d.coverMax.x, clipMax.x), std::min(d.coverMax.y, clipMax.y)};
-            d.covers = d.coverMax.x > d.coverMin.x && d.coverMax.y > d.coverMin.y;
-        }
+        d.covers = p.covers;
+        d.coverMin = p.coverMin;
+        d.coverMax = p.coverMax;
         drawn.push_back(d);
     }
     DropHidden(base.list, drawn);
