@@ -31,7 +31,7 @@ struct Options {
     std::string language;     // en, ja, zh-Hans, zh-Hant: the device language of this run
     int windowWidth = 540;
     int windowHeight = 960;
-    int msaa = 4;  // samples per pixel of the window's picture; 0 turns multisampling off
+    int msaa = -1;  // samples per pixel of the picture; 0 turns multisampling off; -1: the renderer decides
     bool showHelp = false;
     bool showVersion = false;
 };

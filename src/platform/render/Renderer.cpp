@@ -63,7 +63,7 @@ bool Visible(const Component& c, int mask) {
     return !c.destroyed() && c.isActiveAndEnabled() && (mask & (1 << (c.gameObject().layer & 31))) != 0;
 }
 
-int g_samples = 4;
+int g_samples = Renderer::kAutomatic;
 
 void EnsureTarget() {
     if (g_target.context != GLDevice::context()) {
@@ -74,6 +74,16 @@ void EnsureTarget() {
         glGetIntegerv(GL_SAMPLES, &samples);
         g_target.windowHasSamples = samples >= 2;
         if (g_target.windowHasSamples) Log("Renderer: " + std::to_string(samples) + "x multisampling in the window");
+        if (g_samples == Renderer::kAutomatic) {
+            // A software rasteriser (llvmpipe here) pays for every sample on the CPU: resolving a 4x picture
+            // costs more than drawing the battle itself, so it draws straight into the window unless asked.
+            const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+            const std::string renderer = name ? name : "";
+            bool software = false;
+            for (const char* s : {"llvmpipe", "softpipe", "swrast", "SwiftShader"}) software |= renderer.find(s) != std::string::npos;
+            g_samples = software ? 0 : 4;
+            if (software) Log("Renderer: " + renderer + " rasterises in software: no multisampling (--msaa 4 asks for it)");
+        }
     }
     if (g_target.windowHasSamples || g_target.failed || g_samples < 2) return;
     const int w = std::max(Screen::width, 1), h = std::max(Screen::height, 1);
@@ -639,7 +649,9 @@ void Renderer::SetSettledLayers(bool on) {
 }
 bool Renderer::settledLayers() { return g_settledLayers; }
 
-void Renderer::SetMultisampling(int samples) { g_samples = samples >= 4 ? 4 : samples >= 2 ? 2 : 0; }
+void Renderer::SetMultisampling(int samples) {
+    g_samples = samples == kAutomatic ? kAutomatic : samples >= 4 ? 4 : samples >= 2 ? 2 : 0;
+}
 int Renderer::multisampling() { return g_samples; }
 
 void Renderer::Install(bool headless) {

@@ -13,6 +13,8 @@ public:
     // every render component keeps its state, so game logic runs the same with or without a window.
     static void Install(bool headless);
     // Samples per pixel (0, 2 or 4) of the scene, in the renderer's own target (the window has none).
+    // Samples per pixel (0, 2 or 4); kAutomatic: 4, or none when the GL is a software rasteriser.
+    static constexpr int kAutomatic = -1;
     static void SetMultisampling(int samples);
     static int multisampling();
     // Cameras that clear their whole rect keep their still opaque meshes in a layer drawn once and copied
