@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include <gtest/gtest.h>
 #include <glm/gtx/string_cast.hpp>
 
@@ -153,4 +154,12 @@ TEST_F(CameraTest, FollowsTheScreenSize) {
     ExpectNear(cam->ViewportToScreenPoint({0.5f, 0.25f, 1}), {270, 240, 1}, 1e-4f, "half-size screen");
     glm::vec3 w = cam->ScreenToWorldPoint({270, 480, 10});
     ExpectNear(w, {0, 0, 0}, 1e-4f, "centre of the half-size screen");
+}
+
+TEST(RendererChoice, SoftwareRasterisersGoWithoutMultisamplingByDefault) {
+    struct Case { const char* glRenderer; bool software; };
+    const Case cases[] = {{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, {"softpipe", true}, {"Software Rasterizer (swrast)", true},
+                          {"swrast", true}, {"SwiftShader Device (Subzero)", true}, {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+                          {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false}, {"", false}};
+    for (const Case& c : cases) EXPECT_EQ(engine::Renderer::SoftwareRasteriser(c.glRenderer), c.software) << c.glRenderer;
 }

@@ -30,12 +30,15 @@ protected:
     static void SetUpTestSuite() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         Display::vsync = false;
+        // The pictures here are the multisampled ones whatever GL runs them (a software one draws none by default).
+        Renderer::SetMultisampling(4);
         opened_ = Display::Open(540, 960, "render test", openError_);
         if (!opened_) std::printf("display unavailable: %s\n", openError_.c_str());
         Renderer::Install(false);
     }
     static void TearDownTestSuite() {
         Display::Close();
+        Renderer::SetMultisampling(Renderer::kAutomatic);
         Renderer::Install(true);
     }
     void SetUp() override {

@@ -79,8 +79,7 @@ void EnsureTarget() {
             // costs more than drawing the battle itself, so it draws straight into the window unless asked.
             const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
             const std::string renderer = name ? name : "";
-            bool software = false;
-            for (const char* s : {"llvmpipe", "softpipe", "swrast", "SwiftShader"}) software |= renderer.find(s) != std::string::npos;
+            const bool software = Renderer::SoftwareRasteriser(renderer);
             g_samples = software ? 0 : 4;
             if (software) Log("Renderer: " + renderer + " rasterises in software: no multisampling (--msaa 4 asks for it)");
         }
@@ -653,6 +652,11 @@ void Renderer::SetMultisampling(int samples) {
     g_samples = samples == kAutomatic ? kAutomatic : samples >= 4 ? 4 : samples >= 2 ? 2 : 0;
 }
 int Renderer::multisampling() { return g_samples; }
+bool Renderer::SoftwareRasteriser(const std::string& glRenderer) {
+    for (const char* s : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+        if (glRenderer.find(s) != std::string::npos) return true;
+    return false;
+}
 
 void Renderer::Install(bool headless) {
     g_headless = headless;

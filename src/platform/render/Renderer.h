@@ -1,5 +1,6 @@
 // The render pass of the frame: every enabled camera in depth order draws sky, meshes, lines and particles.
 #pragma once
+#include <string>
 #include <cstddef>
 
 namespace engine {
@@ -15,6 +16,8 @@ public:
     // Samples per pixel (0, 2 or 4) of the scene, in the renderer's own target (the window has none).
     // Samples per pixel (0, 2 or 4); kAutomatic: 4, or none when the GL is a software rasteriser.
     static constexpr int kAutomatic = -1;
+    // Whether a GL_RENDERER name is a software rasteriser (llvmpipe, softpipe, swrast, SwiftShader).
+    static bool SoftwareRasteriser(const std::string& glRenderer);
     static void SetMultisampling(int samples);
     static int multisampling();
     // Cameras that clear their whole rect keep their still opaque meshes in a layer drawn once and copied
