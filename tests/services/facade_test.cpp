@@ -412,7 +412,9 @@ TEST_F(Facade, TheTemplateControllerReportsTheLaunchsOneFetchAndHandsOverItsValu
         EXPECT_EQ(reports[0]["status"], ThirdParty::NameOf(c.status));
         EXPECT_EQ(reports[0]["fetch"], c.fetch);
         EXPECT_EQ(reports[0]["copied"], c.copied);
-        if (std::string(c.fetch) == "throttled") EXPECT_FALSE(reports[0].value("throttledUntil", "").empty());
+        if (std::string(c.fetch) == "throttled") {
+            EXPECT_FALSE(reports[0].value("throttledUntil", "").empty());
+        }
         EXPECT_EQ(ConfigData::Mode() == ConfigData::ConfigMode::Remote, c.remoteMode);
         EXPECT_EQ(ConfigData::GetValue<int>(Config::ShowAppReviewMission), c.reviewLevel);
         EXPECT_EQ(ConfigData::GetValue<std::string>(Config::NotificationTime), c.copied == 2 ? "08:30" : "19:00");
