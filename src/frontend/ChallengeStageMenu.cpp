@@ -369,15 +369,7 @@ ui::Button* RoundButton(engine::Transform* parent, const std::string& name, ui::
     }
     // Icon and caption inside the disc, as the endless entry beside it has them.
     ui::MakeImage(b, name + "Icon", icon, ui::Placing::At({0.5f, 0.5f}, {0, 16}, {64, 64}), glm::vec4(1.0f))->raycastTarget = false;
-    ui::Text* t = ui::MakeText(b, name + "Caption", caption, ui::TextRole::Small, ui::Placing::At({0.5f, 0.0f}, {0, 36}, {116, 36}),
-                               glm::vec4(1.0f));
-    // Bold and clear of the disc's edge: the heavy outline of a small size smeared the letters together.
-    t->style.fontSize = 28;
-    t->style.bold = true;
-    t->style.bestFit = true;
-    t->style.wrap = false;
-    t->style.minFontSize = 18;
-    t->style.outlineWidth = 1.5f;
+    ui::MakeDiscCaption(b, name + "Caption", caption, glm::vec4(1.0f));
     return b;
 }
 

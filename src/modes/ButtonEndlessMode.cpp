@@ -96,15 +96,7 @@ ButtonEndlessMode* ButtonEndlessMode::Build(engine::Transform* canvas, engine::T
         img->color = ui::Hex(0x6A3DF0);
     }
     ui::MakeImage(b, "btEndlessModeIcon", ui::Shape::Ring, ui::Placing::At({0.5f, 0.5f}, {0, 16}, {64, 64}), ui::style::kCoin)->raycastTarget = false;
-    ui::Text* label = ui::MakeText(b, "btEndlessModeLabel", Tr("endless.title"), ui::TextRole::Small, ui::Placing::At({0.5f, 0.0f}, {0, 36}, {116, 36}),
-                                   glm::vec4(1.0f));
-    // Bold and clear of the disc's edge: the heavy outline of a small size smeared the letters together.
-    label->style.fontSize = 28;
-    label->style.bold = true;
-    label->style.bestFit = true;
-    label->style.wrap = false;
-    label->style.minFontSize = 18;
-    label->style.outlineWidth = 1.5f;
+    ui::MakeDiscCaption(b, "btEndlessModeLabel", Tr("endless.title"), glm::vec4(1.0f));
     b->gameObject().SetActive(false);
     // On its own object: the button starts hidden, and a hidden object's components do not start.
     auto* self = engine::GameObject::Create("ButtonEndlessMode")->AddComponent<ButtonEndlessMode>();

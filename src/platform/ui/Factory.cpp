@@ -73,6 +73,18 @@ Text* MakeText(Parent parent, const std::string& name, const std::string& text, 
     return t;
 }
 
+Text* MakeDiscCaption(Parent parent, const std::string& name, const std::string& text, glm::vec4 colour) {
+    Text* t = MakeText(parent, name, text, TextRole::Small, Placing::At({0.5f, 0.0f}, {0, 36}, {116, 36}), colour);
+    // A light outline: the heavy one of a small size smeared the letters together.
+    t->style.fontSize = 28;
+    t->style.bold = true;
+    t->style.bestFit = true;
+    t->style.wrap = false;
+    t->style.minFontSize = 18;
+    t->style.outlineWidth = 1.5f;
+    return t;
+}
+
 Button* MakeButton(Parent parent, const std::string& name, const std::string& label, ButtonStyle buttonStyle,
                    glm::vec2 position, glm::vec2 size) {
     RectTransform* rt = MakeNode(parent, name, Placing::At({0.5f, 0.5f}, position, size));

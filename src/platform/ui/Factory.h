@@ -60,6 +60,8 @@ Canvas* MakeCanvas(const std::string& name, int sortingOrder = 0);
 Image* MakePanel(Parent parent, const std::string& name, const Placing& placing, glm::vec4 colour = style::kPanel);
 Text* MakeText(Parent parent, const std::string& name, const std::string& text, TextRole role, const Placing& placing,
                glm::vec4 colour = style::kDarkText);
+// The caption along the bottom of a round 140-unit button, under its icon: bold, one line, shrunk to fit the disc.
+Text* MakeDiscCaption(Parent parent, const std::string& name, const std::string& text, glm::vec4 colour);
 // A rounded button with a bold white label (child "<name>Label"); primary buttons are 840 x 180.
 Button* MakeButton(Parent parent, const std::string& name, const std::string& label, ButtonStyle buttonStyle,
                    glm::vec2 position, glm::vec2 size = {840.0f, 180.0f});
