@@ -4,7 +4,4 @@
 
 void Layers::Configure() {
     engine::Physics::IgnoreLayerCollision(Wing, TableVolume, true);
-    engine::Physics::IgnoreLayerCollision(Debris, Debris, true);
-    engine::Physics::IgnoreLayerCollision(Debris, Wing, true);
-    engine::Physics::IgnoreLayerCollision(Debris, TableVolume, true);
 }

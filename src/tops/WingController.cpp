@@ -6,14 +6,15 @@
 #include "platform/core/Random.h"
 #include "platform/core/Templates.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "state/Data.h"
 #include "state/DataConfig.h"
 #include "tops/Cannon.h"
 #include "tops/CannonTemplates.h"
+#include "tops/DebrisChip.h"
 #include "tops/Turn.h"
 #include "tops/WingMesh.h"
+#include "tops/WingTemplates.h"
 #include <algorithm>
 #include <glm/geometric.hpp>
 
@@ -109,8 +110,8 @@ void WingController::WingBreaks(int index, bool isWingLeft) {
             if (GameObject* debris = engine::Instantiate(path, piece->transform().position(), piece->transform().rotation())) {
                 for (auto* mr : debris->GetComponentsInChildren<engine::MeshRenderer>(true))
                     if (m) for (auto& slot : mr->materials) slot = m;
-                for (auto* rb : debris->GetComponentsInChildren<engine::Rigidbody>(true))
-                    rb->AddExplosionForce(static_cast<float>(engine::Random::Range(350, 500)), rb->position(), 300.0f);
+                for (auto* chip : debris->GetComponentsInChildren<DebrisChip>(true))
+                    chip->Throw(static_cast<float>(engine::Random::Range(350, 500)), WingLook::Get().debrisChipMass);
                 GameObject::Destroy(debris, 3.0f);
             }
         }

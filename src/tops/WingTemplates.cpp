@@ -1,12 +1,11 @@
 // The authored look of wings and strokes, and the templates built from it.
 #include "tops/WingTemplates.h"
+#include "tops/DebrisChip.h"
 #include "tops/Layers.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Templates.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -125,10 +124,7 @@ GameObject* MakeDebris(engine::Transform* parent, int variant) {
         chip->transform().setLocalEulerAngles({35.0f * static_cast<float>(i), 20.0f * static_cast<float>(variant), 0.0f});
         chip->transform().setLocalScale(glm::vec3(look.debrisChipSize));
         chip->AddComponent<engine::MeshRenderer>(a.chip, a.point);
-        chip->AddComponent<engine::BoxCollider>(glm::vec3(0.0f), glm::vec3(0.7f));
-        auto* rb = chip->AddComponent<engine::Rigidbody>();
-        rb->setMass(look.debrisChipMass);
-        rb->setSleepWhenSettled(true);  // a chip at rest on the table costs nothing until a top knocks it
+        chip->AddComponent<DebrisChip>();
     }
     return root;
 }

@@ -4,6 +4,7 @@
 #include "common/GamePlayModeController.h"
 #include "platform/core/World.h"
 #include "platform/render/MeshRenderer.h"
+#include "tops/DebrisChip.h"
 #include "tops/DrawWing.h"
 #include "tops/WingController.h"
 #include "tops/WingLayout.h"
@@ -222,24 +223,28 @@ TEST_F(WingBreakTest, ABreakTakesThePieceAndEverythingOutwardWithAtMostTwelveBur
         float length;
         int pieces, index, debris;
     };
-    Layers::Configure();  // as the game does at start-up
     for (Case c : {Case{0.44f, 10, 7, 3}, Case{0.44f, 10, 0, 10}, Case{0.94f, 20, 2, 12}}) {
         Build(c.length);
         ASSERT_EQ(static_cast<int>(wc->WingRightPointInfos.size()), c.pieces);
+        Frames(2);  // a physics step, so the world holds what the top is made of
+        const int bodiesBefore = engine::Physics::CurrentStats().bodies;
         wc->WingBreaks(c.index, false);
         Frames();
         EXPECT_EQ(Wings(top)->wingRight->transform().childCount(), c.index);
         EXPECT_EQ(static_cast<int>(wc->WingRightPointInfos.size()), c.index);
         EXPECT_EQ(LiveNamed("BrokenPoint"), c.debris) << "break at " << c.index;
-        // A burst is dozens of chips: they must not meet each other or the wings, and they rest once landed.
-        EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(Layers::Debris, Layers::Debris));
-        EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(Layers::Debris, Layers::Wing));
-        EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(Layers::Debris, Layers::Table));
+        Frames(2);
+        // A burst is dozens of chips: seen only, none of them a body the physics has to step.
+        int chips = 0;
         for (GameObject* o : engine::World::Objects())
             if (o->name == "Chip" && !o->destroyed()) {
-                EXPECT_EQ(o->layer, Layers::Debris);
-                EXPECT_TRUE(o->GetComponent<engine::Rigidbody>()->sleepWhenSettled());
+                ++chips;
+                EXPECT_NE(o->GetComponent<DebrisChip>(), nullptr);
+                EXPECT_EQ(o->GetComponent<engine::Rigidbody>(), nullptr);
+                EXPECT_EQ(o->GetComponent<engine::Collider>(), nullptr);
             }
+        EXPECT_GE(chips, c.debris);
+        EXPECT_LE(engine::Physics::CurrentStats().bodies, bodiesBefore) << "break at " << c.index;  // hulls may go
         Frames(200);  // debris lives three seconds
         EXPECT_EQ(LiveNamed("BrokenPoint"), 0);
         GameObject::Destroy(top);
