@@ -177,6 +177,9 @@ void InGameController::EndEndlessRun() {
 }
 
 void InGameController::SetupData_NormalMode() {
+    // The bot and wing chosen for this battle and the flag that says they are chosen belong together: a kill
+    // between them would bring the rematch of a battle nobody fought. One transaction, one disk sync.
+    engine::KeyValueStore::Transaction save;
     bool bladeParam = Quorvane::DataConfig::Get_Quorvane_Enable_BladeTypeEnemy();
     if (Data::enableBladeTypeEnemy() != bladeParam) {
         Data::enableBladeTypeEnemy(bladeParam);
