@@ -96,14 +96,14 @@ std::vector<glm::vec2> ArmOutline(const Blade& b, int segments) {
     return outline;
 }
 
-GameObject* AddVariants(GameObject* top) {
-    GameObject* root = GameObject::Create("Blades", &top->transform());
-    static auto torus = engine::Primitives::Torus(0.46f, 0.05f, 40, 10);
-    // Every bot carries all ten variants until the set-up picks one: meshes and materials are made once.
-    struct Parts {
-        std::shared_ptr<engine::Mesh> arm, edge;
-        std::shared_ptr<engine::Material> steel, accent;
-    };
+namespace {
+// Meshes and materials of every blade, made once for the whole run.
+struct Parts {
+    std::shared_ptr<engine::Mesh> arm, edge;
+    std::shared_ptr<engine::Material> steel, accent;
+};
+
+const std::vector<Parts>& AllParts() {
     static const std::vector<Parts> parts = [] {
         std::vector<Parts> out;
         for (const Blade& b : All()) {
@@ -115,42 +115,54 @@ GameObject* AddVariants(GameObject* top) {
         }
         return out;
     }();
-    const auto& blades = All();
-    for (size_t k = 0; k < blades.size(); ++k) {
-        const Blade& b = blades[k];
+    return parts;
+}
+
+// The band, arms and colliders of blade k under its (still empty) variant object.
+void BuildVariant(GameObject* variant, size_t k) {
+    static auto torus = engine::Primitives::Torus(0.46f, 0.05f, 40, 10);
+    const Blade& b = All()[k];
+    const auto& [arm, edge, steel, accent] = AllParts()[k];
+    GameObject* band = GameObject::Create("Band", &variant->transform());
+    band->transform().setLocalScale({1.08f, 1.3f, 1.08f});
+    band->AddComponent<engine::MeshRenderer>(torus, accent);
+    for (int i = 0; i < b.arms; ++i) {
+        const float yaw = 360.0f * static_cast<float>(i) / static_cast<float>(b.arms);
+        GameObject* a = GameObject::Create("Arm" + std::to_string(i + 1), &variant->transform());
+        a->tag = "Blade";
+        a->transform().setLocalEulerAngles({0.0f, yaw, 0.0f});
+        // The outline lies in xy; turned onto the table's plane it points out along the arm's +z.
+        GameObject* look = GameObject::Create("Steel", &a->transform());
+        look->transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
+        auto* mr = look->AddComponent<engine::MeshRenderer>(arm, steel);
+        mr->castShadows = true;
+        GameObject* stripe = GameObject::Create("Edge", &a->transform());
+        stripe->transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
+        stripe->AddComponent<engine::MeshRenderer>(edge, accent);
+        // One box along the chord from root to tip: the arm's reach is what the rules feel.
+        const float tipAngle = glm::radians(b.sweep);
+        const glm::vec2 tip{b.reach * std::sin(tipAngle), b.reach * std::cos(tipAngle)};
+        const glm::vec2 mid = 0.5f * (tip + glm::vec2(0.0f, kRootRadius));
+        const float chord = glm::length(tip - glm::vec2(0.0f, kRootRadius));
+        GameObject* hitbox = GameObject::Create("BladeCollider", &a->transform());
+        hitbox->tag = "Blade";
+        hitbox->transform().setLocalPosition({mid.x, 0.0f, mid.y});
+        hitbox->transform().setLocalEulerAngles({0.0f, glm::degrees(std::atan2(tip.x, tip.y - kRootRadius)), 0.0f});
+        auto* box = hitbox->AddComponent<engine::BoxCollider>(glm::vec3(0.0f), glm::vec3(b.width * 0.9f, 0.14f, chord));
+        box->setFriction(0.05f);
+        box->setBounciness(0.35f);
+    }
+}
+}  // namespace
+
+GameObject* AddVariants(GameObject* top) {
+    GameObject* root = GameObject::Create("Blades", &top->transform());
+    // Every bot carries a place for each of the ten blades until the set-up picks one; only the kept one is
+    // ever built, so a battle's set-up does not make and throw away nine blades' arms and colliders.
+    for (size_t k = 0; k < All().size(); ++k) {
         GameObject* variant = GameObject::Create("Blade" + std::to_string(k + 1), &root->transform());
         variant->SetActive(false);
         variant->transform().setLocalPosition({0.0f, 0.02f, 0.0f});
-        const auto& [arm, edge, steel, accent] = parts[k];
-        GameObject* band = GameObject::Create("Band", &variant->transform());
-        band->transform().setLocalScale({1.08f, 1.3f, 1.08f});
-        band->AddComponent<engine::MeshRenderer>(torus, accent);
-        for (int i = 0; i < b.arms; ++i) {
-            const float yaw = 360.0f * static_cast<float>(i) / static_cast<float>(b.arms);
-            GameObject* a = GameObject::Create("Arm" + std::to_string(i + 1), &variant->transform());
-            a->tag = "Blade";
-            a->transform().setLocalEulerAngles({0.0f, yaw, 0.0f});
-            // The outline lies in xy; turned onto the table's plane it points out along the arm's +z.
-            GameObject* look = GameObject::Create("Steel", &a->transform());
-            look->transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
-            auto* mr = look->AddComponent<engine::MeshRenderer>(arm, steel);
-            mr->castShadows = true;
-            GameObject* stripe = GameObject::Create("Edge", &a->transform());
-            stripe->transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
-            stripe->AddComponent<engine::MeshRenderer>(edge, accent);
-            // One box along the chord from root to tip: the arm's reach is what the rules feel.
-            const float tipAngle = glm::radians(b.sweep);
-            const glm::vec2 tip{b.reach * std::sin(tipAngle), b.reach * std::cos(tipAngle)};
-            const glm::vec2 mid = 0.5f * (tip + glm::vec2(0.0f, kRootRadius));
-            const float chord = glm::length(tip - glm::vec2(0.0f, kRootRadius));
-            GameObject* hitbox = GameObject::Create("BladeCollider", &a->transform());
-            hitbox->tag = "Blade";
-            hitbox->transform().setLocalPosition({mid.x, 0.0f, mid.y});
-            hitbox->transform().setLocalEulerAngles({0.0f, glm::degrees(std::atan2(tip.x, tip.y - kRootRadius)), 0.0f});
-            auto* box = hitbox->AddComponent<engine::BoxCollider>(glm::vec3(0.0f), glm::vec3(b.width * 0.9f, 0.14f, chord));
-            box->setFriction(0.05f);
-            box->setBounciness(0.35f);
-        }
     }
     return root;
 }
@@ -165,6 +177,7 @@ GameObject* KeepVariant(GameObject* top, int bladeId) {
     for (size_t i = 0; i < variants.size(); ++i) {
         if (static_cast<int>(i) + 1 == bladeId) {
             kept = &variants[i]->gameObject();
+            if (kept->transform().childCount() == 0 && i < All().size()) BuildVariant(kept, i);
             kept->SetActive(true);
         } else {
             GameObject::Destroy(&variants[i]->gameObject());

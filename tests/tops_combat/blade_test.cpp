@@ -51,21 +51,32 @@ TEST_F(Blades, AnArmRunsFromInsideTheDiscToItsReach) {
     }
 }
 
-TEST_F(Blades, EveryBotCarriesTheVariantsFirstEachWithBladeColliders) {
+TEST_F(Blades, EveryBotCarriesTheVariantsFirstAndTheKeptOneHasBladeColliders) {
     TopTemplates::RegisterAll();
-    engine::GameObject* bot = engine::Instantiate("Prefabs/Bots/Bot 1");
-    ASSERT_NE(bot, nullptr);
-    ASSERT_GT(bot->transform().childCount(), 0);
-    engine::Transform* root = bot->transform().GetChild(0);
-    EXPECT_EQ(root->gameObject().name, "Blades");
-    ASSERT_EQ(root->childCount(), 10);
-    for (engine::Transform* v : root->children()) {
-        EXPECT_FALSE(v->gameObject().activeSelf()) << v->gameObject().name;
-        int blades = 0;
-        for (auto* c : v->gameObject().GetComponentsInChildren<engine::Collider>(true))
-            blades += c->gameObject().CompareTag("Blade");
-        EXPECT_GE(blades, 1) << v->gameObject().name;
+    auto bladeColliders = [](engine::GameObject& g) {
+        int n = 0;
+        for (auto* c : g.GetComponentsInChildren<engine::Collider>(true)) n += c->gameObject().CompareTag("Blade");
+        return n;
+    };
+    for (int id = 1; id <= BladeTemplates::kBladeCount; ++id) {
+        engine::GameObject* bot = engine::Instantiate("Prefabs/Bots/Bot 1");
+        ASSERT_NE(bot, nullptr);
+        ASSERT_GT(bot->transform().childCount(), 0);
+        engine::Transform* root = bot->transform().GetChild(0);
+        EXPECT_EQ(root->gameObject().name, "Blades");
+        ASSERT_EQ(root->childCount(), 10);
+        for (engine::Transform* v : root->children()) EXPECT_FALSE(v->gameObject().activeSelf()) << v->gameObject().name;
+        engine::GameObject* kept = BladeTemplates::KeepVariant(bot, id);
+        ASSERT_NE(kept, nullptr) << id;
+        EXPECT_EQ(kept->name, "Blade" + std::to_string(id));
+        EXPECT_TRUE(kept->activeInHierarchy());
+        EXPECT_GE(bladeColliders(*kept), 1) << kept->name;
+        EXPECT_EQ(bladeColliders(*bot), bladeColliders(*kept)) << "only the kept blade is on the bot";
+        engine::GameObject::Destroy(bot);
     }
+    engine::GameObject* plain = engine::Instantiate("Prefabs/Bots/Bot 1");
+    EXPECT_EQ(BladeTemplates::KeepVariant(plain, -1), nullptr);
+    EXPECT_EQ(bladeColliders(*plain), 0);
     engine::GameObject* player = engine::Instantiate("Prefabs/Tops/Top1");
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->transform().Find("Blades"), nullptr);
