@@ -5,6 +5,7 @@
 #include "platform/render/MeshRenderer.h"
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <cmath>
 #include <map>
 
 namespace WingMesh {
@@ -49,28 +50,39 @@ void Rebuild(engine::GameObject* wing) {
         vertexTotal += mr->mesh->vertices.size();
         indexTotal += mr->mesh->triangles.size();
     }
-    merged->vertices.reserve(vertexTotal);
-    merged->normals.reserve(vertexTotal);
-    merged->colors.reserve(vertexTotal);
-    merged->triangles.reserve(indexTotal);
+    // Written in place rather than appended: a battle's set-up merges every wing of every top, thousands of
+    // vertices each, and appending was most of that frame.
+    bool withUv = !pieces.empty();
+    for (auto [child, mr] : pieces) withUv = withUv && mr->mesh->uv.size() == mr->mesh->vertices.size();
+    merged->vertices.resize(vertexTotal);
+    merged->normals.resize(vertexTotal);
+    merged->colors.resize(vertexTotal);
+    if (withUv) merged->uv.resize(vertexTotal);
+    merged->triangles.resize(indexTotal);
+    size_t v = 0, tri = 0;
     for (auto [child, mr] : pieces) {
         if (mr->enabled()) mr->setEnabled(false);
         const std::shared_ptr<engine::Material> mat = mr->material();
         if (!first && mat) first = mat;
         const engine::Mesh& m = *mr->mesh;
         const glm::mat4 t = LocalMatrix(*child);
-        const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(t)));
-        const int base = merged->vertexCount();
+        const glm::vec3 sc = child->localScale();
+        // An evenly scaled piece turns its normals by its rotation alone; only an uneven one needs the
+        // inverse transpose and a normalisation per vertex.
+        const bool even = std::abs(sc.x - sc.y) <= 1e-6f * std::abs(sc.x) && std::abs(sc.x - sc.z) <= 1e-6f * std::abs(sc.x);
+        const glm::mat3 turn = even ? glm::mat3_cast(child->localRotation()) * (sc.x < 0.0f ? -1.0f : 1.0f)
+                                    : glm::transpose(glm::inverse(glm::mat3(t)));
+        const int base = static_cast<int>(v);
         const glm::vec4 colour = mat ? mat->color : glm::vec4(1.0f);
-        for (size_t i = 0; i < m.vertices.size(); ++i) {
-            merged->vertices.push_back(glm::vec3(t * glm::vec4(m.vertices[i], 1.0f)));
-            merged->normals.push_back(i < m.normals.size() ? glm::normalize(n * m.normals[i]) : glm::vec3(0, 1, 0));
-            merged->colors.push_back(colour);
-            if (!m.uv.empty()) merged->uv.push_back(i < m.uv.size() ? m.uv[i] : glm::vec2(0.0f));
+        for (size_t i = 0; i < m.vertices.size(); ++i, ++v) {
+            merged->vertices[v] = glm::vec3(t * glm::vec4(m.vertices[i], 1.0f));
+            if (i >= m.normals.size()) merged->normals[v] = glm::vec3(0, 1, 0);
+            else merged->normals[v] = even ? turn * m.normals[i] : glm::normalize(turn * m.normals[i]);
+            merged->colors[v] = colour;
+            if (withUv) merged->uv[v] = m.uv[i];
         }
-        for (int idx : m.triangles) merged->triangles.push_back(idx + base);
+        for (int idx : m.triangles) merged->triangles[tri++] = idx + base;
     }
-    if (!merged->uv.empty() && merged->uv.size() != merged->vertices.size()) merged->uv.clear();
     merged->RecalculateBounds();
     merged->MarkDirty();
     auto* own = wing->GetComponent<engine::MeshRenderer>();

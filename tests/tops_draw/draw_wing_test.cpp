@@ -13,6 +13,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include <filesystem>
+#include <glm/gtc/quaternion.hpp>
 #include <fstream>
 #include <unistd.h>
 
@@ -351,6 +352,19 @@ TEST_F(WingBreakTest, AWingDrawsAsOneMeshThatFollowsBreaks) {
     const auto pieceMat = RightPiece(0)->GetComponent<engine::MeshRenderer>()->material();
     EXPECT_EQ(merged->mesh->colors.front(), pieceMat->color) << "the piece's colour rides on its vertices";
     EXPECT_EQ(merged->material()->color, glm::vec4(1.0f));
+    // Each merged vertex sits where the piece puts it, its normal turned with the piece and still of unit length
+    // (pieces are scaled: a normal carried through the scale would shrink with it).
+    size_t base = 0;
+    for (engine::Transform* piece : wing->transform().children()) {
+        const engine::Mesh& m = *piece->gameObject().GetComponent<engine::MeshRenderer>()->mesh;
+        const glm::quat turn = piece->localRotation();
+        for (size_t i = 0; i < m.vertices.size(); i += 7) {
+            const glm::vec3 want = piece->localPosition() + turn * (m.vertices[i] * piece->localScale());
+            EXPECT_NEAR(glm::length(merged->mesh->vertices[base + i] - want), 0.0f, 1e-5f);
+            EXPECT_NEAR(glm::length(merged->mesh->normals[base + i] - turn * m.normals[i]), 0.0f, 1e-5f);
+        }
+        base += m.vertices.size();
+    }
 
     wc->WingBreaks(6, false);  // pieces 6..9 go
     EXPECT_EQ(merged->mesh->vertices.size(), pieceVertices / 10 * 6);
