@@ -4,7 +4,10 @@
 #include "platform/physics/PhysicsInternal.h"
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -15,6 +18,23 @@ constexpr float kPi = 3.14159265358979f;
 float MarginFor(float smallestHalfExtent) { return std::clamp(smallestHalfExtent * 0.2f, 1e-4f, 0.04f); }
 
 glm::vec3 AbsScale(const glm::vec3& s) { return glm::max(glm::abs(s), glm::vec3(kMinExtent)); }
+
+using HullKey = std::vector<std::array<float, 3>>;
+
+// Every top carries the same skirt and a table the same prism, battle after battle: the corners of a point
+// set's hull are worked out once and handed out in the same order, so each new shape is the same shape.
+const std::vector<btVector3>& HullCorners(const HullKey& points) {
+    static std::map<HullKey, std::vector<btVector3>> known;
+    auto it = known.find(points);
+    if (it != known.end()) return it->second;
+    btConvexHullShape work;
+    for (const auto& p : points) work.addPoint(btVector3(p[0], p[1], p[2]), false);
+    work.recalcLocalAabb();
+    work.optimizeConvexHull();
+    std::vector<btVector3> corners;
+    for (int i = 0; i < work.getNumPoints(); ++i) corners.push_back(work.getUnscaledPoints()[i]);
+    return known.emplace(points, std::move(corners)).first->second;
+}
 }  // namespace
 
 Collider::Collider(const glm::vec3& center) : center_(center) {}
@@ -132,14 +152,16 @@ std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const glm::vec3& scale
     }
     auto hull = std::make_unique<btConvexHullShape>();
     glm::vec3 mn(1e30f), mx(-1e30f);
+    HullKey key;
+    key.reserve(points_.size());
     for (const glm::vec3& p : points_) {
         glm::vec3 q = p * scale;
-        hull->addPoint(ToBt(q), false);
+        key.push_back({q.x, q.y, q.z});
         mn = glm::min(mn, q);
         mx = glm::max(mx, q);
     }
+    for (const btVector3& corner : HullCorners(key)) hull->addPoint(corner, false);
     hull->recalcLocalAabb();
-    hull->optimizeConvexHull();
     glm::vec3 half = (mx - mn) * 0.5f;
     // The hull's margin lies outside its points, so keep it small.
     hull->setMargin(std::clamp(std::min({half.x, half.y, half.z}) * 0.05f, 1e-4f, 0.005f));
