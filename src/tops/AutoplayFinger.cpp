@@ -95,8 +95,10 @@ void AutoplayFinger::Update() {
     nextLook_ = wait(rng_);
     const std::optional<glm::vec2> change = autoplay::PlanSwipe(*profile, Look(), rng_);
     if (!change) return;
+    // The top's drag gain as the upgrades and the brush set it now (Live() saw the steering).
+    const float gain = GetComponent<PlayerMovement>()->speed;
     const float rate = static_cast<float>(Quorvane::DataConfig::Get_PlayerAddForceRate()) / 100.0f;
-    glm::vec2 travel = autoplay::FingerTravel(*change, w, feltGain * rate);
+    glm::vec2 travel = autoplay::FingerTravel(*change, w, gain * rate);
     // A thumb reaches only so far in one swipe: a longer one is cut to what fits the screen.
     const glm::vec2 room{(kRight - kLeft) * w, (kTop - kBottom) * h};
     const float fit = std::min({1.0f, travel.x != 0.0f ? room.x / std::abs(travel.x) : 1.0f,

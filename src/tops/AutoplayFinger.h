@@ -13,7 +13,6 @@ class Rigidbody;
 class AutoplayFinger : public engine::Component {
 public:
     const autoplay::Profile* profile = nullptr;
-    float feltGain = 8.0f;  // the drag gain of a top without upgrades (its template's speed)
     static constexpr int kFingerId = 7;  // clear of the mouse (0) and a script's taps
 
     void Start() override;

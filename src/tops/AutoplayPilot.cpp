@@ -83,10 +83,10 @@ std::optional<glm::vec2> PlanSwipe(const Profile& p, const TableView& v, std::mt
     return change;
 }
 
-glm::vec2 FingerTravel(glm::vec2 velocityChange, float screenWidth, float feltGain) {
-    if (feltGain <= 0.0f) return glm::vec2(0.0f);
+glm::vec2 FingerTravel(glm::vec2 velocityChange, float screenWidth, float gain) {
+    if (gain <= 0.0f) return glm::vec2(0.0f);
     // The drag adds gain x (travel / screen width) on both axes; screen up is the table's far side.
-    return velocityChange * (screenWidth / feltGain);
+    return velocityChange * (screenWidth / gain);
 }
 
 }  // namespace autoplay

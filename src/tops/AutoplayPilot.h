@@ -16,7 +16,7 @@ struct Profile {
     float aimSpread;          // standard deviation of the aimed direction, degrees
     float overSteerChance;    // share of swipes made too long
     float overSteerFactor;
-    float cruiseSpeed;        // how fast the player wants the top to run
+    float cruiseSpeed;        // how fast the player wants the top to run; upgrades make it push harder, not run faster
     bool correctsDrift;       // swipes against the top's own motion, not only toward the aim
     float lead;               // seconds ahead the player aims at a moving bot
     float rimGuard;           // past this share of the radius the player steers home; 0 never
@@ -43,8 +43,8 @@ inline constexpr float kHomeRadius = 1.0f;
 std::optional<glm::vec2> PlanSwipe(const Profile& p, const TableView& v, std::mt19937& rng);
 
 // The finger travel in screen pixels (x right, y up) that gives a velocity change at a drag gain (velocity
-// per screen width of travel). The player calibrates on the gain of a top without upgrades, so upgrades make
-// the same swipe go further, as they do on a phone.
-glm::vec2 FingerTravel(glm::vec2 velocityChange, float screenWidth, float feltGain);
+// per screen width of travel). A player steers the top it has: bought one at a time, each upgrade's quicker
+// response is learnt, so the gain is the top's own, upgrades and brush included.
+glm::vec2 FingerTravel(glm::vec2 velocityChange, float screenWidth, float gain);
 
 }  // namespace autoplay

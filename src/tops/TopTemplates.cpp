@@ -269,7 +269,6 @@ GameObject* BuildTop(const std::string& name, const Look& look, bool isPlayer, e
         if (const autoplay::Profile* profile = autoplay::FindProfile(RunSettings::autoplay)) {
             auto* finger = top->AddComponent<AutoplayFinger>();
             finger->profile = profile;
-            finger->feltGain = t.playerSpeed;
         }
     } else {
         auto* bm = top->AddComponent<BotMovement>();

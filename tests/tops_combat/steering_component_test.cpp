@@ -5,6 +5,7 @@
 #include "platform/core/Screen.h"
 #include <glm/geometric.hpp>
 #include <cmath>
+#include <optional>
 
 using engine::Input;
 using engine::TouchPhase;
@@ -97,7 +98,7 @@ TEST_P(AutoplayTest, FingerDragsTheTopAtTheNearestBotBeforeAnyContactAndStopsWit
     auto* finger = player.root->AddComponent<AutoplayFinger>();
     finger->profile = autoplay::FindProfile(GetParam());
     ASSERT_NE(finger->profile, nullptr);
-    finger->feltGain = player.player->speed = 8.0f;
+    player.player->speed = 8.0f;
     bool pressed = false;
     // Until just before the top reaches the bot (4 away, both radius 0.5): no contact can have happened.
     for (int frames = 0; frames < 300 && player.body->position().z < 2.5f; ++frames) {
@@ -137,7 +138,7 @@ TEST_P(AutoplayTest, FingerLeavesAFallingBotButFinishesOneStillUp) {
         them.spinner->insideTable = false;  // it does not chase
         auto* finger = me.root->AddComponent<AutoplayFinger>();
         finger->profile = autoplay::FindProfile(GetParam());
-        finger->feltGain = me.player->speed = 8.0f;
+        me.player->speed = 8.0f;
         bool pressed = false;
         for (int frames = 0; frames < 90; ++frames) {
             Frames(1);
@@ -148,6 +149,55 @@ TEST_P(AutoplayTest, FingerLeavesAFallingBotButFinishesOneStillUp) {
         engine::GameObject::Destroy(them.root);
         host.bots.clear();
         Frames(2);
+    }
+}
+
+// A player steers the top it has: with the upgrades bought one at a time, the same wanted change of velocity
+// takes a shorter swipe on a faster top (its drag gain as the SPEED levels set it), and the top then runs as
+// fast as the player meant, not faster. Calibrated on a top without upgrades, the swipe would carry it off.
+TEST_P(AutoplayTest, FingerSwipesShorterOnAnUpgradedTopForTheSameVelocityChange) {
+    struct Case {
+        const char* what;
+        float gain;  // PlayerMovement's speed as the upgrades set it; the template's is 8
+    };
+    const Case cases[] = {{"no upgrade", 8.0f}, {"SPEED 3", 11.0f}, {"SPEED 6", 14.0f}};
+    // The same wanted change on every top (the player keeps its pace): no over-steer.
+    autoplay::Profile profile = *autoplay::FindProfile(GetParam());
+    profile.overSteerChance = 0.0f;
+    float travel[3] = {}, speed[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(cases[i].what);
+        TopParts me = MakeTop("Player", {0, 0, 0});
+        TopParts them = MakeTop("Bot", {0, 0, 4});
+        them.spinner->insideTable = false;  // it stands still
+        auto* finger = me.root->AddComponent<AutoplayFinger>();
+        finger->profile = &profile;
+        me.player->speed = cases[i].gain;
+        std::optional<glm::vec2> began, lifted;
+        for (int frames = 0; frames < 120 && !lifted; ++frames) {
+            Frames(1);
+            for (int t = 0; t < Input::touchCount(); ++t) {
+                const engine::Touch touch = Input::GetTouch(t);
+                if (touch.fingerId != AutoplayFinger::kFingerId) continue;
+                if (touch.phase == TouchPhase::Began) began = touch.position;
+                if (touch.phase == TouchPhase::Ended) lifted = touch.position;
+            }
+        }
+        ASSERT_TRUE(began && lifted) << "one whole swipe";
+        travel[i] = glm::distance(*began, *lifted);
+        speed[i] = glm::length(me.body->velocity());
+        EXPECT_GT(me.body->velocity().z, 0.0f) << "at the bot";
+        engine::GameObject::Destroy(me.root);
+        engine::GameObject::Destroy(them.root);
+        host.bots.clear();
+        Frames(2);
+    }
+    for (int i = 1; i < 3; ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_LT(travel[i], travel[i - 1]) << "a faster top needs a shorter swipe";
+        EXPECT_NEAR(travel[i] * cases[i].gain, travel[0] * cases[0].gain, 0.02f * travel[0] * cases[0].gain)
+            << "in proportion to the gain";
+        EXPECT_NEAR(speed[i], speed[0], 0.1f * speed[0]) << "and the top runs at the pace the player meant";
     }
 }
 
