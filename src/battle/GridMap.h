@@ -12,7 +12,6 @@ public:
     void Awake() override {
         if (!parent) parent = &transform();
     }
-    bool WantsUpdate() const override { return false; }
 };
 
 class GridMap : public engine::Component {
@@ -27,5 +26,4 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 };

@@ -34,7 +34,6 @@ std::vector<std::function<void()>>& Parts() {
 struct SceneTables : engine::Component {
     LevelTable levelTable = LevelTable::Load();
     ReadyFightTableManager readyFight = ReadyFightTableManager::Load();
-    bool WantsUpdate() const override { return false; }
 };
 
 engine::GameObject* MakeBanner(engine::Transform* canvas, const std::string& name, const std::string& text,

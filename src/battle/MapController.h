@@ -47,7 +47,6 @@ public:
     void OnDestroy() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
-    bool WantsUpdate() const override { return false; }
 
 private:
     void FitBonusStage();

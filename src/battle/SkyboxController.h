@@ -16,7 +16,6 @@ public:
     static std::optional<int> SkyIndex(int currentLevel, int maxLevel, int count);
 
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 
     // The menu scenes' camera: above and behind the preview arena, under the league band's sky.
     static engine::GameObject* CreateMenuCamera();

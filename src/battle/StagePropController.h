@@ -9,7 +9,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 
 private:
     int subscription_ = 0;

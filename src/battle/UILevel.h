@@ -19,5 +19,4 @@ public:
     void SwitchLabel() { SetTextLevel(); }
 
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 };

@@ -23,7 +23,6 @@ public:
     // registered only where no richer panel has been registered under the same path.
     static void RegisterMinimalPanels();
 
-    bool WantsUpdate() const override { return false; }
 
 private:
     engine::GameObject* Open(const std::string& path);

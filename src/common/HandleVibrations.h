@@ -24,7 +24,6 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
 private:
     std::uint64_t run_ = 0;  // which repeating vibration a stop or time-out belongs to

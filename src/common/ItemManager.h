@@ -35,7 +35,6 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
     std::string SelectedTopId() const override;
 
     // Every first-tab page, switched off or not, in catalogue order.

@@ -28,5 +28,4 @@ public:
     void PreviousSubLevel() { PreviousSubLevel(true); }
     void RestartLeague() { RestartLeague(true); }
 
-    bool WantsUpdate() const override { return false; }
 };

@@ -21,7 +21,6 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
     void Open() override;
     void StarClick(int StarIndex);

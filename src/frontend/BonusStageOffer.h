@@ -18,7 +18,6 @@ public:
 
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 };
 
 class UIBonusStage : public engine::Component {
@@ -31,7 +30,6 @@ public:
     engine::Ref<engine::ui::Text> messageText;
 
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 
     void onClickAccepted();
     void onClickNotNow();

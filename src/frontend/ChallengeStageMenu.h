@@ -108,7 +108,6 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
     // The switch on the right rail, the list and the popup on the overlay.
     static ChallengeStageController* Build(engine::Transform* canvas, engine::Transform* overlay, LevelTable* table);

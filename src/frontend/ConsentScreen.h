@@ -16,7 +16,6 @@ public:
     std::function<void(bool)> callback;
 
     void Start() override { SetSwitch(isOn); }
-    bool WantsUpdate() const override { return false; }
     void ChangleSwitch() { SetSwitch(!isOn); }
     void SetSwitch(bool on);
 };
@@ -36,7 +35,6 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
     void ChangleCurActivePage(int index);
     void ISupportThat();

@@ -18,7 +18,6 @@ public:
     engine::Ref<engine::ui::Button> button;             // claims a cleared mission
 
     void Initialize(const DailyMissionSet::Row& row);
-    bool WantsUpdate() const override { return false; }
 };
 
 class DailyMission : public engine::Component {

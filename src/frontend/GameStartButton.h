@@ -24,7 +24,6 @@ public:
 
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
     void DrawAction(float fill);
     void ForceSwitchButton();

@@ -14,7 +14,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 
     // Opens the first popup whose condition holds; returns its name ("" when none was due).
     std::string CallPopup();

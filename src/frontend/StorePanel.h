@@ -53,7 +53,6 @@ public:
 
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
     void onShow();
     void onClose();

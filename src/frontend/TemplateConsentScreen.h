@@ -27,7 +27,6 @@ public:
     // The creation step, once its parts are built: hidden once agreed, outside consent regions or with isAtt.
     void OnCreated();
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 
     void ChangeActivePage(int index);
     void SupportThat();

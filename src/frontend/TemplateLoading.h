@@ -11,7 +11,6 @@ public:
     // Once a service manager exists: the next scene at once when the device is offline, otherwise when the
     // manager reports the launch's fetch handled.
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 
 private:
     engine::Routine LoadWhenReady();

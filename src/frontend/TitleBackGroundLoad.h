@@ -16,7 +16,6 @@ public:
 
     MapController* Stage() const { return stage; }
     void Start() override;
-    bool WantsUpdate() const override { return false; }
     // Builds the arena of the coming battle (again); a preview top placed with PlaceTop moves onto the new one.
     void SwitchStage();
     // Puts the preview top's root on the arena's clear spot.

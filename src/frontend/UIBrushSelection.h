@@ -23,7 +23,6 @@ public:
 
     void Start() override;
     void OnEnable() override;
-    bool WantsUpdate() const override { return false; }
     void UIUpdate();
     void BrushButtonClick();
     void UnlockBrush();
@@ -50,7 +49,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 
     void BrushButtonClick(const std::string& brushType);
     int GetBrushPrice(const std::string& brushType) const { return brushTable ? brushTable->GetBrushPrice(brushType) : 0; }

@@ -22,7 +22,6 @@ public:
     bool shown() const;
 
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 
 private:
     void Confirm();

@@ -13,7 +13,6 @@ public:
     engine::Ref<engine::ui::RectTransform> topIcon;
 
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 
     void onClickAccepted();
     void onClickNotNow();

@@ -36,7 +36,6 @@ public:
     void Start() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnCollisionStay(const engine::Collision& collision) override;
-    bool WantsUpdate() const override { return false; }
 
 protected:
     virtual void Broke(const glm::vec3& at) = 0;
@@ -94,7 +93,6 @@ class BonusStage : public engine::Component, public BonusRound {
 public:
     void Awake() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
     void SetupActors() override;
     nlohmann::json DumpJson() const;

@@ -20,7 +20,6 @@ public:
     bool TryOpenPopup();
 
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 
     // The button on the menu's left rail and the popups on the overlay.
     static ButtonEndlessMode* Build(engine::Transform* canvas, engine::Transform* overlay);

@@ -31,7 +31,6 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void Start() override;
-    bool WantsUpdate() const override { return false; }
     void OnEndlessNewRecord() override { isNewRecord = true; }
 
     void Open();

@@ -18,7 +18,6 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }  // the controller drives the round
 
     // EndlessRound
     void SetupActors() override;

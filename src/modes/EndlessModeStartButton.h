@@ -15,7 +15,6 @@ public:
 
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
     // A fresh run checks the free plays; a return from a break always starts free.
     void Initialize(bool freshRun);
     bool AdShown() const { return adMode_; }

@@ -37,7 +37,6 @@ public:
     std::function<void()> onBack;    // the end card's back button
 
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 
     void SetProgressSingle(int bossInterval, int battleNumber);
     void RefreshNodesMulti(int bossInterval, int spawned, int beaten);

@@ -15,7 +15,6 @@ public:
     engine::Ref<engine::ui::Button> nextButton;
 
     void Start() override;
-    bool WantsUpdate() const override { return false; }
     void Open();
     void SetLocalize();
     bool isOpen() const { return open_; }

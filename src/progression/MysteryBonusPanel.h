@@ -25,7 +25,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 
     // Runs the gauge for itemInfo; done runs once the panel has closed.
     void Begin(std::function<void()> done);

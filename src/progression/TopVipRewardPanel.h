@@ -19,7 +19,6 @@ public:
     std::function<void()> callback;  // raised once the reveal is over
 
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 
     // The box animation's three moments, in this order.
     void ShowGetIt();

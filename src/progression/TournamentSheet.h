@@ -10,5 +10,4 @@ public:
     void Hide();
     // Follows the challenge-stage selection; the challenge-stage switch calls it once that feature exists.
     void SwitchView();
-    bool WantsUpdate() const override { return false; }
 };

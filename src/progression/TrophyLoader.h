@@ -9,7 +9,6 @@ public:
     engine::Ref<engine::GameObject> trophy;
 
     void Start() override;
-    bool WantsUpdate() const override { return false; }
     // The three trophy designs as UI templates "Prefabs/Trophies/Trophy_0" .. "_2" (where none exist yet).
     static void RegisterTemplates();
 };

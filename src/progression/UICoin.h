@@ -29,5 +29,4 @@ public:
     void SetCoin(int coin);
     // A coin icon beside a large number, centred at position in parent.
     static UICoinReward* Build(engine::Transform* parent, const std::string& name, glm::vec2 position, float scale = 1.0f);
-    bool WantsUpdate() const override { return false; }
 };

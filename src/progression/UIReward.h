@@ -33,7 +33,6 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
     bool OpenChest(UIChest* uiChest);
     void OpenAds();

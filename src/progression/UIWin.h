@@ -33,7 +33,6 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
     void Claim(bool ads);
     void OpenAds();

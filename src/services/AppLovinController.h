@@ -75,7 +75,6 @@ public:
     AppLovinModel model;
     static constexpr const char* kConfigPath = "Data/Deployment/AppLovinConfig";
 
-    bool WantsUpdate() const override { return false; }
     void OnDestroy() override;
 
     // Starts the SDK with the production configuration; units load once it reports it is up.

@@ -68,7 +68,6 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
     // Once: the dependency check, then the launch's fetch joined and analytics collection on.
     void Initialize();

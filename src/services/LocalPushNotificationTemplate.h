@@ -21,7 +21,6 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
     virtual void RegisterChannel(const std::string& channelId, const std::string& title, const std::string& description) {}
     virtual void AllClear() {}

@@ -33,7 +33,6 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
     // The template's adverts (the debug panel's advert test panel uses them).
     void ShowInterstitial();

@@ -25,7 +25,6 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
     // --- Adverts ---
     // Interstitial state codes, as the listener receives them.

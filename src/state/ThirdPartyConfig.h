@@ -51,7 +51,6 @@ public:
     // Builds the entries and loads their local values (the component's creation).
     void Awake() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
     static ConfigMode Mode();
     static void Mode(ConfigMode mode);

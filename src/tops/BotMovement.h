@@ -54,7 +54,6 @@ public:
     void FixedUpdate() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnTriggerEnter(engine::Collider& other) override;
-    bool WantsUpdate() const override { return false; }
 
 private:
     void StepPattern(bool useCustomEntry);

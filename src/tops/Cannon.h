@@ -34,5 +34,4 @@ public:
     void ActivateCannons();
     void DeactivateCannons();
     void DestroyCannons();
-    bool WantsUpdate() const override { return false; }
 };

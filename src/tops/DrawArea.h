@@ -17,5 +17,4 @@ public:
     // World bounds; flat in z at the panel's depth.
     Box bounds() const;
     bool OverlapPoint(const glm::vec2& worldXY) const { return bounds().ContainsXY(worldXY); }
-    bool WantsUpdate() const override { return false; }
 };

@@ -41,7 +41,6 @@ public:
 
     void Start() override;
     void Update() override;
-    bool WantsUpdate() const override { return true; }
 
 private:
     void PlacePieces(engine::GameObject* wing, const std::string& tmpl, const std::vector<glm::vec3>& local,

@@ -9,7 +9,6 @@ class EnemyPatternEntry : public engine::Component {
 public:
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
-    bool WantsUpdate() const override { return false; }
 
     // Bots with at least one collider inside the zone (tests and debugging).
     int BotsInside();

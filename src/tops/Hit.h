@@ -42,7 +42,6 @@ public:
     void OnCollisionExit(const engine::Collision& collision) override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerStay(engine::Collider& other) override;
-    bool WantsUpdate() const override { return false; }
     // The effect template the last scoring hit showed (ordinary or strong).
     const std::string& LastHitEffect() const { return *lastHitEffect_; }
 

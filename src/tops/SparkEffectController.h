@@ -13,5 +13,4 @@ public:
     void PlaySparkEF();
     void PauseSparkEF();
     void StopSparkEF();
-    bool WantsUpdate() const override { return false; }
 };

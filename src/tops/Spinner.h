@@ -5,5 +5,4 @@
 class Spinner : public engine::Component {
 public:
     bool insideTable = false;
-    bool WantsUpdate() const override { return false; }
 };

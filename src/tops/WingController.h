@@ -52,7 +52,6 @@ public:
 
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
 private:
     struct Hull {

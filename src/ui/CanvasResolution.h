@@ -14,5 +14,4 @@ public:
     static int Apply(glm::vec2 viewport);
 
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 };

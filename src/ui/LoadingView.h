@@ -17,7 +17,6 @@ public:
     void Hide(std::function<void(bool)> cb = {}) { Fading(0.0f, fadeDuration, std::move(cb)); }
     void Hide(float duration, std::function<void(bool)> cb) { Fading(0.0f, duration, std::move(cb)); }
 
-    bool WantsUpdate() const override { return false; }
 
     // A cover of one colour on a canvas of its own (fully shown), with this component on it.
     static LoadingView* Create(const char* name, glm::vec4 colour, int sortingOrder);

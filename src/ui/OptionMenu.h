@@ -21,7 +21,6 @@ public:
     engine::Event<bool>& IsSoundOnObservable() { return isSoundOn_; }
 
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 
 private:
     void SetShow(bool show);
@@ -37,7 +36,6 @@ public:
 
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
 private:
     engine::Routine FollowNextFrame();

@@ -29,7 +29,6 @@ public:
     // already on creation, so a prompt created and opened in one frame is not closed again a frame later).
     void Awake() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
     // Opens only for the level named by "ShowAppReviewMission".
     void ShowAppReview(int level);

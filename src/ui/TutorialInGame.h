@@ -14,7 +14,6 @@ public:
     engine::Ref<engine::GameObject> tutorialObject;
     bool awoke = false;
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 };
 
 class TutorialInGameManager : public engine::Component, public BattleTutorial {

@@ -20,7 +20,6 @@ public:
     // The tutorial running in the scene now: "top", "battle" or "" (for the dump).
     static std::string Showing();
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 };
 
 class TutorialTopManager : public engine::Component {

@@ -23,5 +23,4 @@ public:
     void SetFunc();
 
     void Awake() override;
-    bool WantsUpdate() const override { return false; }
 };

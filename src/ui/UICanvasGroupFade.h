@@ -14,7 +14,6 @@ public:
 
     void Start() override;
     void OnEnable() override;
-    bool WantsUpdate() const override { return false; }
 
 private:
     engine::Routine Fade();

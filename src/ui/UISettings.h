@@ -32,7 +32,6 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
-    bool WantsUpdate() const override { return false; }
 
     // The panel and the gear that opens it, as templates the scenes instantiate.
     static void RegisterTemplates();

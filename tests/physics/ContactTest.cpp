@@ -265,14 +265,12 @@ struct Breaker : Component {
         ++hits;
         GameObject::DestroyImmediate(c.gameObject);
     }
-    bool WantsUpdate() const override { return false; }
 };
 struct CountingReceiver : Component {
     static inline int calls = 0;
     void OnCollisionEnter(const Collision&) override { ++calls; }
     void OnCollisionStay(const Collision&) override { ++calls; }
     void OnCollisionExit(const Collision&) override { ++calls; }
-    bool WantsUpdate() const override { return false; }
 };
 
 TEST_F(PhysicsTest, CallbackMayDestroyTheOtherBodyOnTheSpot) {

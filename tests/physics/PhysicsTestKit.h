@@ -38,7 +38,6 @@ struct Recorder : Component {
             if (e.kind == kind) return &e;
         return nullptr;
     }
-    bool WantsUpdate() const override { return false; }
 };
 
 class PhysicsTest : public ::testing::Test {

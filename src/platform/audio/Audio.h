@@ -52,7 +52,6 @@ public:
 
     void OnDisable() override { Stop(); }
     void OnDestroy() override { Stop(); }
-    bool WantsUpdate() const override { return false; }
     bool HearsContacts() const override { return false; }
 };
 

@@ -127,9 +127,6 @@ public:
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
 
-    // Not read by the engine: the idle phases below find out by themselves which phases a component
-    // overrides (several components that answer false do update). Kept for the components that declare it.
-    virtual bool WantsUpdate() const { return true; }
     // Which contact callbacks a component overrides is not knowable in C++: false keeps a component off the
     // list a contact is delivered to.
     virtual bool HearsContacts() const { return true; }

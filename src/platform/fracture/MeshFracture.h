@@ -17,7 +17,6 @@ public:
 
     // Returns the number of pieces made (0 when there was nothing to break).
     int Fracture(Transform* piecesParent);
-    bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace engine

@@ -35,7 +35,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    bool WantsUpdate() const override { return false; }
     bool HearsContacts() const override { return false; }
 
 protected:

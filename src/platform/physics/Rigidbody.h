@@ -109,7 +109,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    bool WantsUpdate() const override { return false; }
     bool HearsContacts() const override { return false; }
 
     btRigidBody* bulletBody() const { return body_.get(); }

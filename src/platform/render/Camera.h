@@ -59,7 +59,6 @@ public:
     Ray ScreenPointToRay(const glm::vec3& screen) const;
     Ray ViewportPointToRay(const glm::vec3& viewport) const;
 
-    bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace engine

@@ -18,7 +18,6 @@ public:
     // The first active and enabled light; the renderer lights with this one.
     static Light* Main();
 
-    bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace engine

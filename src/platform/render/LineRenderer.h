@@ -38,7 +38,6 @@ public:
     void BakeMesh(Mesh& out, const Camera& camera) const;
     AABB bounds() const;
 
-    bool WantsUpdate() const override { return false; }
 
 private:
     std::vector<glm::vec3> positions_;

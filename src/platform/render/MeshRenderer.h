@@ -29,7 +29,6 @@ public:
     // World-space box of the mesh under the object's transform (empty at the position without a mesh).
     AABB bounds() const;
 
-    bool WantsUpdate() const override { return false; }
     bool HearsContacts() const override { return false; }
 };
 

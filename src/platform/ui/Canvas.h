@@ -34,7 +34,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    bool WantsUpdate() const override { return false; }
 };
 
 class CanvasGroup : public Component {
@@ -56,7 +55,6 @@ public:
     static bool InteractableAt(const GameObject& go);
     static bool BlocksRaycastsAt(const GameObject& go);
 
-    bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace engine::ui

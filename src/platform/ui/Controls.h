@@ -31,7 +31,6 @@ public:
     // Controls that use drags themselves keep their press inside a scroll view.
     virtual bool HandlesDrag() const { return false; }
 
-    bool WantsUpdate() const override { return false; }
     void OnDisable() override { pressed_ = false; }
 
 protected:

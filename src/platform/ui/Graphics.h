@@ -12,7 +12,6 @@ class Graphic : public Component, public Drawable {
 public:
     glm::vec4 color{1.0f};
     bool raycastTarget = true;
-    bool WantsUpdate() const override { return false; }
 };
 
 enum class ImageType { Simple, Filled };

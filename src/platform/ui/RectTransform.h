@@ -24,7 +24,6 @@ public:
     // Stretches over the parent with margins (left, bottom, right, top) in canvas units.
     void Stretch(glm::vec4 margins = glm::vec4(0.0f));
 
-    bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace engine::ui
