@@ -4,6 +4,8 @@
 #include "platform/physics/Physics.h"
 #include "tops/Layers.h"
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
 
 namespace {
 // Chips land on the table and on the arena's solid pieces, never on triggers, wings or other chips.
@@ -32,7 +34,6 @@ void DebrisChip::Start() {
 }
 
 void DebrisChip::Update() {
-    if (resting_) return;
     const float dt = engine::Time::deltaTime;
     if (dt <= 0.0f) return;
     engine::Transform& t = transform();
@@ -48,5 +49,7 @@ void DebrisChip::Update() {
         if (velocity_.y < kSettleSpeed) resting_ = true;
     }
     t.setPosition(pos);
-    t.setLocalEulerAngles(t.localEulerAngles() + spin_ * dt);
+    t.setLocalRotation(t.localRotation() * glm::quat(glm::radians(spin_ * dt)));
+    // A busy battle leaves dozens of chips lying about until their burst goes: they need no frame at all.
+    if (resting_) setEnabled(false);
 }
