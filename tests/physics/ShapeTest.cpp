@@ -68,5 +68,44 @@ TEST_F(PhysicsTest, ShapesTakeTheirSizeCentreAndScale) {
     }
 }
 
+// A piece's place within its body is remembered between steps; whatever moves it there must still count: a move
+// of a transform between the piece and its body, the body itself, a new body nearer the piece, a new parent.
+TEST_F(PhysicsTest, APieceFollowsWhateverMovesItWithinOrWithItsBody) {
+    GameObject* top = GameObject::Create("Top");
+    Rigidbody* rb = top->AddComponent<Rigidbody>();
+    rb->setIsKinematic(true);
+    GameObject* arm = GameObject::Create("Arm", &top->transform());
+    GameObject* piece = GameObject::Create("Piece", &arm->transform());
+    piece->AddComponent<BoxCollider>(glm::vec3(0.0f), glm::vec3(1.0f));
+    Step();
+    EXPECT_NEAR(Reach({1, 0, 0}), 0.5f, 0.015f);
+
+    arm->transform().setLocalPosition({2, 0, 0});  // between the piece and its body
+    Step();
+    EXPECT_NEAR(Reach({1, 0, 0}), 2.5f, 0.015f);
+
+    top->transform().setPosition({1, 0, 0});  // the body carries it
+    Step();
+    EXPECT_NEAR(Reach({1, 0, 0}), 3.5f, 0.015f);
+
+    Rigidbody* own = arm->AddComponent<Rigidbody>();  // a body of its own, nearer than the top's
+    own->setIsKinematic(true);
+    Step();
+    arm->transform().setLocalPosition({4, 0, 0});
+    Step();
+    EXPECT_NEAR(Reach({1, 0, 0}), 5.5f, 0.015f);
+
+    GameObject* post = GameObject::Create("Post");  // a new parent without a body: static from now on
+    post->transform().setPosition({-6, 0, 0});
+    piece->transform().SetParent(&post->transform(), false);
+    Step();
+    EXPECT_NEAR(Reach({-1, 0, 0}), 6.5f, 0.015f);
+    post->transform().setPosition({-8, 0, 0});
+    Step();
+    EXPECT_NEAR(Reach({-1, 0, 0}), 8.5f, 0.015f);
+    GameObject::DestroyImmediate(top);
+    GameObject::DestroyImmediate(post);
+}
+
 }  // namespace
 }  // namespace qvtest

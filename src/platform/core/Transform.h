@@ -64,6 +64,8 @@ public:
 
     // Bumped on every change of this transform or an ancestor's; physics uses it to notice teleports.
     unsigned long long version() const;
+    // Bumped on every change of this transform alone (its local pose, scale or parent).
+    unsigned long long ownVersion() const { return version_; }
 
     // Unity-style euler (degrees; applied Z, then X, then Y) to quaternion and back.
     static glm::quat Euler(const glm::vec3& degrees);

@@ -60,6 +60,9 @@ private:
     glm::quat relRot_{1, 0, 0, 0};
     glm::vec3 relScale_{1.0f};
     glm::vec3 ownerScale_{1.0f};
+    // What that pose was worked out from: the newest change of a transform between this collider and its
+    // owner, and the world's tally of bodies added or removed (either can change the owner).
+    unsigned long long chainVersion_ = 0, bodiesSeen_ = ~0ull;
     bool poseKnown_ = false;
     bool placeDirty_ = true;
     bool shapeDirty_ = true;

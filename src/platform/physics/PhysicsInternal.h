@@ -69,6 +69,7 @@ struct PhysicsState {
 
     std::vector<Rigidbody*> bodies;  // enabled bodies in the order they were enabled
     std::unordered_map<const GameObject*, Rigidbody*> bodyOf;
+    unsigned long long bodiesChanged = 0;  // counts every change of bodyOf
     std::vector<Collider*> colliders;
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  // freed once no compound holds them
 

@@ -94,6 +94,7 @@ void PhysicsImpl::RegisterBody(Rigidbody* rb) {
     rb->writtenVersion_ = ~0ull;
     s->bodies.push_back(rb);
     s->bodyOf[go] = rb;
+    ++s->bodiesChanged;
 }
 
 void PhysicsImpl::UnregisterBody(Rigidbody* rb) {
@@ -108,6 +109,7 @@ void PhysicsImpl::UnregisterBody(Rigidbody* rb) {
         }
     std::erase(s->bodies, rb);
     s->bodyOf.erase(&rb->gameObject());
+    ++s->bodiesChanged;
     rb->body_.reset();
     rb->compound_.reset();
     rb->solids_.clear();
@@ -183,16 +185,30 @@ void SyncCollider(PhysicsState& s, Collider* c, Rigidbody*& owner, glm::vec3& P,
         S = t->localScale() * S;
     }
 }
+// The newest change of a transform from the collider's own up to its owner's (not included; to the root
+// when it has none). Only these move the collider within its owner's frame.
+unsigned long long ChainVersion(const Collider* c, const Rigidbody* owner) {
+    const Transform* stop = owner ? &owner->transform() : nullptr;
+    unsigned long long v = 0;
+    for (const Transform* t = &c->transform(); t && t != stop; t = t->parent()) v = std::max(v, t->ownVersion());
+    return v;
+}
 }  // namespace
 
 void PhysicsImpl::Prepare() {
     PhysicsState* s = S();
     if (!s) return;
     for (Collider* c : s->colliders) {
-        Rigidbody* owner;
-        glm::vec3 P, S;
-        glm::quat R;
-        SyncCollider(*s, c, owner, P, R, S);
+        // A wing hull or a tip rides with its top: its pose in the top's frame is worked out again only when
+        // something between them moved or a body came or went, not on every step the top itself moves.
+        Rigidbody* owner = c->owner_;
+        glm::vec3 P = c->relPos_, S = c->relScale_;
+        glm::quat R = c->relRot_;
+        if (!c->poseKnown_ || c->bodiesSeen_ != s->bodiesChanged || ChainVersion(c, owner) != c->chainVersion_) {
+            SyncCollider(*s, c, owner, P, R, S);
+            c->chainVersion_ = ChainVersion(c, owner);
+            c->bodiesSeen_ = s->bodiesChanged;
+        }
         if (owner != c->owner_) {
             if (c->owner_) c->owner_->dirty_ = true;
             if (owner) owner->dirty_ = true;
