@@ -23,6 +23,8 @@ float Gained(float fill, float gain) {
 float Fill() { return Gained(engine::KeyValueStore::GetFloat(kFillKey, 0.0f), 0.0f); }
 
 bool SetFill(float fill) {
+    // Every hit on a bot moves the gauge: stored at once, without stalling the fight for the disk.
+    engine::KeyValueStore::Unhurried unhurried;
     return engine::KeyValueStore::SetFloat(kFillKey, Gained(fill, 0.0f)) && engine::KeyValueStore::Save();
 }
 

@@ -211,6 +211,30 @@ TEST(KeyValueStore, KilledWriterKeepsEveryCompletedWrite) {
             });
 }
 
+// Writes that do not wait for the disk are still committed at once: a killed game keeps every one it made,
+// next to ordinary writes, and an ordinary write after them still works as before.
+TEST(KeyValueStore, KilledWriterKeepsUnhurriedWritesToo) {
+    std::mt19937 rng(99);
+    for (int round = 0; round < 3; ++round)
+        KillWriterAtRandom(round, rng,
+            [](int i) {
+                {
+                    KeyValueStore::Unhurried gauge;
+                    KeyValueStore::SetFloat("fill", static_cast<float>(i));
+                }
+                if (i % 3 == 0) KeyValueStore::SetInt("k" + std::to_string(i), i);
+            },
+            [round](const std::set<int>& completed) {
+                EXPECT_GE(KeyValueStore::GetFloat("fill", -1.0f), static_cast<float>(*completed.rbegin())) << "round " << round;
+                for (int i : completed) {
+                    if (i % 3 == 0) {
+                        EXPECT_EQ(KeyValueStore::GetInt("k" + std::to_string(i), -1), i) << "round " << round;
+                    }
+                }
+                EXPECT_TRUE(KeyValueStore::SetInt("after", 1));
+            });
+}
+
 // A purchase killed half-way keeps both halves or neither: the coins always match what was bought.
 TEST(KeyValueStore, KilledPurchaseNeverPaysWithoutGranting) {
     std::mt19937 rng(99);

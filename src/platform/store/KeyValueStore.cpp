@@ -35,6 +35,7 @@ struct Db {
     sqlite3* handle = nullptr;
     fs::path file;  // empty when in memory
     bool readOnly = false;
+    bool wal = false;  // the journal is a write-ahead log (not for a save opened read-only or in memory)
     // In memory because the save could not be opened: writes are refused (they would not last)
     // and read back from the unsaved ones.
     bool refuseWrites = false;
@@ -51,6 +52,7 @@ Db g_db;
 // and so the next write that succeeds carries them along.
 std::map<std::string, std::optional<Entry>> g_unsaved;
 int g_transactionDepth = 0;  // open KeyValueStore::Transaction scopes; writes wait for the outermost
+int g_unhurriedDepth = 0;    // open KeyValueStore::Unhurried scopes
 bool g_unsavedDeleteAll = false;
 bool g_toldPlayer = false;
 // Keys whose row had to be mended on reading, so the log says so once a run, not every frame.
@@ -154,7 +156,8 @@ int OpenInto(Db& d, const std::string& uri, bool wal, bool readOnly) {
     std::string mode;
     if (wal) {
         rc = Exec(db, "PRAGMA journal_mode=WAL", &mode);
-        // Each commit reaches the disk before the write returns: there is no later save point.
+        // Each commit reaches the disk before the write returns (an Unhurried one excepted): there is no
+        // later save point.
         if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA synchronous=FULL");
     }
     if (rc == SQLITE_OK && !readOnly)
@@ -164,6 +167,7 @@ int OpenInto(Db& d, const std::string& uri, bool wal, bool readOnly) {
     d = Db{};
     d.handle = db;
     d.readOnly = readOnly;
+    d.wal = wal;
     if (rc == SQLITE_OK) {
         bool ok = Prepare(db, "SELECT kind, value FROM prefs WHERE key = ?1", &d.get) &&
                   Prepare(db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", &d.put) &&
@@ -454,6 +458,9 @@ bool Flush(const std::string& what) {
     if (g_unsaved.empty() && !g_unsavedDeleteAll) return true;
     TryWritableAgain();
     sqlite3* h = g_db.handle;
+    // With the journal in WAL mode, NORMAL commits without waiting for the disk and still never tears the file.
+    const bool unhurried = g_unhurriedDepth > 0 && h && g_db.wal && g_db.put && !g_db.refuseWrites;
+    if (unhurried) Exec(h, "PRAGMA synchronous=NORMAL");
     int rc = g_db.put && !g_db.refuseWrites ? Exec(h, "BEGIN IMMEDIATE") : SQLITE_CANTOPEN;
     if (rc == SQLITE_OK && g_unsavedDeleteAll) {
         sqlite3_reset(g_db.delAll);
@@ -463,6 +470,7 @@ bool Flush(const std::string& what) {
     for (auto it = g_unsaved.begin(); rc == SQLITE_OK && it != g_unsaved.end(); ++it)
         rc = BindAndStep(it->second ? g_db.put : g_db.del, it->first, it->second);
     if (rc == SQLITE_OK) rc = Exec(h, "COMMIT");
+    if (unhurried) Exec(h, "PRAGMA synchronous=FULL");
     if (rc != SQLITE_OK) {
         std::string why = g_db.refuseWrites ? "there is no save to write to" : h ? sqlite3_errmsg(h) : "no database";
         // A failed commit may or may not have rolled itself back; a second rollback is harmless.
@@ -652,6 +660,9 @@ bool KeyValueStore::Transaction::Commit() {
     if (--g_transactionDepth > 0) return true;
     return Flush("a transaction");
 }
+
+KeyValueStore::Unhurried::Unhurried() { ++g_unhurriedDepth; }
+KeyValueStore::Unhurried::~Unhurried() { --g_unhurriedDepth; }
 
 size_t KeyValueStore::UnsavedCount() { return g_unsaved.size() + (g_unsavedDeleteAll ? 1 : 0); }
 

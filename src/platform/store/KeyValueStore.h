@@ -82,6 +82,18 @@ public:
     private:
         bool open_ = true;
     };
+    // Writes that need not wait for the disk: while an Unhurried lives, each commits at once like any other
+    // (a killed game keeps it, the file is never left damaged) but without waiting for the disk to confirm,
+    // so only a power cut right after may take it back. For values play rewrites again and again (the special
+    // gauge's fill after each hit), where the wait would stall a frame; the next ordinary commit waits for
+    // them too. Inside a Transaction it changes nothing: the transaction's end decides.
+    class Unhurried {
+    public:
+        Unhurried();
+        ~Unhurried();
+        Unhurried(const Unhurried&) = delete;
+        Unhurried& operator=(const Unhurried&) = delete;
+    };
     // Number of writes that read back but are not on disk yet.
     static size_t UnsavedCount();
 
