@@ -37,8 +37,9 @@ void Rebuild(engine::GameObject* wing) {
     auto merged = engine::Mesh::Create();
     merged->name = wing->name;
     std::shared_ptr<engine::Material> first;
-    // Appended by hand: Mesh::Append re-measures the bounds each time, which a wing of many pieces
-    // turns into a cost per piece that grows with the wing.
+    // Merged by hand and written in place: Mesh::Append re-measures the bounds each time (a cost per piece
+    // that grows with the wing), and a battle's set-up merges every wing of every top, thousands of vertices
+    // each.
     std::vector<std::pair<engine::Transform*, engine::MeshRenderer*>> pieces;
     size_t vertexTotal = 0, indexTotal = 0;
     for (engine::Transform* child : wing->transform().children()) {
@@ -50,8 +51,6 @@ void Rebuild(engine::GameObject* wing) {
         vertexTotal += mr->mesh->vertices.size();
         indexTotal += mr->mesh->triangles.size();
     }
-    // Written in place rather than appended: a battle's set-up merges every wing of every top, thousands of
-    // vertices each, and appending was most of that frame.
     bool withUv = !pieces.empty();
     for (auto [child, mr] : pieces) withUv = withUv && mr->mesh->uv.size() == mr->mesh->vertices.size();
     merged->vertices.resize(vertexTotal);
