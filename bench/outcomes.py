@@ -3,14 +3,15 @@
 
 usage: bench/outcomes.py BUILD_DIR [--profiles passive,novice,skilled] [--shapes wave] [--leagues 1-28]
                          [--battles 1-3] [--seeds N] [--jobs J] [--table ID] [--set NAME=VALUE]...
-                         [--param KEY=VALUE]... [--csv FILE] [--png FILE] [--label TEXT]
+                         [--param KEY=VALUE]... [--csv FILE] [--png FILE] [--label TEXT] [--assets DIR]
 A profile is an --autoplay profile of the game, or "passive" (nobody touches the screen). Leagues and battles
 are 1-based ranges ("1-5", "1,3,7"); shapes are line, wave, scribble, circle or seeded (a drawing of each seed's
 own). --table is the level table ("DAB" by default, "EASY"); --set assigns a
 progress property before the battle (UpgradeSpeedLevel=3), --param a tunable parameter. Each battle is its own
 process in a fresh data folder, seed 1..N; run the whole command under `taskset -c 0-11` next to timings.
-Prints one line a cell and writes the cells as CSV (appending to a file that has a header already) and a
-picture of the win rate by league, one line per profile (and table, when the CSV holds several).
+Prints one line a cell, then one a profile over all its battles (median play time, battles over 90 s), and
+writes the cells as CSV (appending to a file that has a header already) and a picture of the win rate by
+league, one line per profile (and table, when the CSV holds several).
 """
 import argparse
 import concurrent.futures
@@ -63,7 +64,7 @@ def ranges(text):
     return out
 
 
-def battle(binary, job):
+def battle(binary, assets, job):
     table, profile, shape, sets, params, league, sub, seed = job
     work = tempfile.mkdtemp(prefix="qv-outcome-")
     try:
@@ -78,7 +79,7 @@ def battle(binary, job):
         with open(script, "w") as f:
             f.write("\n".join(lines))
         events = os.path.join(work, "e.jsonl")
-        cmd = [binary, "--headless", "--assets", ASSETS, "--data-dir", os.path.join(work, "d"), "--seed", str(seed),
+        cmd = [binary, "--headless", "--assets", assets, "--data-dir", os.path.join(work, "d"), "--seed", str(seed),
                "--events", events, "--script", script, "--param", f"LevelTableId={table}",
                # A later league's menu opens the challenge stages' release popup over START.
                "--param", "EnableChallengeStagePopup=false"]
@@ -171,6 +172,7 @@ def main():
     ap.add_argument("--csv")
     ap.add_argument("--png")
     ap.add_argument("--label", default="")
+    ap.add_argument("--assets", default=ASSETS, help="the content to play (the tree's own by default)")
     a = ap.parse_args()
     binary = os.path.join(a.build, "quorvane")
     sets = [tuple(s.split("=", 1)) for s in a.set]
@@ -185,7 +187,7 @@ def main():
     results = {k: [] for k in keys}
     cells = []
     with concurrent.futures.ThreadPoolExecutor(a.jobs) as ex:
-        futures = {ex.submit(battle, binary, j): k for k, j in jobs}
+        futures = {ex.submit(battle, binary, a.assets, j): k for k, j in jobs}
         for fut in concurrent.futures.as_completed(futures):
             k = futures[fut]
             results[k].append(fut.result())
@@ -197,6 +199,14 @@ def main():
                       f", median {c['median_s']} s, longest {c['longest_s']} s, over 60 s {c['over_60s']}, "
                       f"over 90 s {c['over_90s']}, untouched bot falls {c['self_falls']} ({c['early_self_falls']} "
                       f"in the first 3 s), untouched player falls {c['player_self_falls']}", flush=True)
+    # Over every battle of a profile, not per cell: what a player meets over the whole run.
+    for profile in a.profiles.split(","):
+        rows = [r for k in keys if k[1] == profile for r in results[k]]
+        times = sorted(r["time"] for r in rows if r["time"] is not None)
+        long_ = sum(1 for t in times if t > 90.0) + sum(1 for r in rows if r["time"] is None)
+        print(f"{a.table} {profile:8} all {len(rows)} battles: median {statistics.median(times) if times else 0:.1f} s, "
+              f"over 90 s or not ended {long_} ({100.0 * long_ / max(1, len(rows)):.1f} %), untouched bot falls in "
+              f"the first 3 s {sum(r['early'] for r in rows)}", flush=True)
     order = {k: i for i, k in enumerate(keys)}
     cells.sort(key=lambda c: order[(c["table"], c["profile"], c["shape"], c["setting"], c["league"], c["battle"])])
     if a.csv:
