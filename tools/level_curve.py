@@ -3,14 +3,17 @@
 
 usage: tools/level_curve.py [--check]
 Each table's battles are numbered in play order (league by league, battle by battle); a battle's speed and
-power levels rise linearly with that number between the table's first and last values below. A league's last
+power levels rise linearly with that number between the table's first and last values below, and then move
+by the battle's own offset in tools/level_offsets.json (both levels by the same number of steps), which
+tools/calibrate_levels.py measures: arenas and patterns differ, so one curve of levels is not one curve of
+difficulty. A league's last
 battle would otherwise fight with its bot template's own values whatever the league, so it gets a one-bot
 enemy list at its own levels that chases the player (at a final's levels a zone pattern carries a lone bot over
 the rim by itself); a final of several bots gives each a little less, keeps their patterns and puts them on
 spawn points far enough apart that their wings do not touch while the tops wait for Fight. A final is fought on a
 table without fans: a final's fast bot charging the player through a turning blade is flung off by it within
-seconds (in over half the battles of the top leagues), so a final on a fan arena moves to the plain table of
-that size. The other battles' arenas and patterns stay as authored; the VIP and challenge tables are not
+seconds (in over half the battles of the top leagues), so a final on a fan arena moves to a plain table; and a
+lone final bot on the wide plain Stage3 ran one final in twenty past 90 s, so those move to Stage1. The other battles' arenas and patterns stay as authored; the VIP and challenge tables are not
 touched. --check only says whether the file already matches.
 """
 import json
@@ -20,6 +23,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TABLE = os.path.join(os.path.dirname(HERE), "assets", "Data", "LevelTable.json")
+OFFSETS = os.path.join(HERE, "level_offsets.json")
 
 # Per table: (speed, power) levels of its first and of its last battle, and the final's edge over the
 # league's other battles.
@@ -32,8 +36,8 @@ FINAL_MASS = 0.72         # the final's bot weighs what the template "Bot 6" doe
 # leagues 20 and 25 were won by a novice 10 and 0 times in 20, against 40-60 for the finals around them.
 CROWD_DISCOUNT = {2: 4, 3: 8}
 CROWD_SPAWNS = {2: [1, 2], 3: [0, 1, 2]}  # spawn point indices by the number of bots
-# A final's arena instead of one with fans: the plain table closest in size and outline.
-FAN_FREE = {"Stage4": "Stage3", "Stage7": "Stage2", "Stage8": "Stage6"}
+# A final's arena instead of one with fans, or of the widest plain one: a plain table close in size and outline.
+FAN_FREE = {"Stage3": "Stage1", "Stage4": "Stage1", "Stage7": "Stage2", "Stage8": "Stage6"}
 
 
 def levels(curve, index, count):
@@ -42,7 +46,15 @@ def levels(curve, index, count):
     return round(s0 + (s1 - s0) * t), round(p0 + (p1 - p0) * t)
 
 
-def retune(lines):
+def load_offsets(path=OFFSETS):
+    if not os.path.exists(path):
+        return {}
+    with open(path) as f:
+        return {k: v for k, v in json.load(f).items() if k in CURVES}
+
+
+def retune(lines, offsets=None):
+    offsets = offsets or {}
     out, table, league, battles = [], None, -1, []
     # First pass: count each table's battles so the curve spans all of them.
     counts, current = {}, None
@@ -73,6 +85,9 @@ def retune(lines):
         row = json.loads(body.rstrip(","))
         curve = CURVES[table]
         speed, power = levels(curve, index[table], counts[table])
+        own = offsets.get(table, [])
+        step = own[index[table]] if index[table] < len(own) else 0
+        speed, power = max(0, speed + step), max(0, power + step)
         index[table] += 1
         final = not comma  # a league's last battle is the last line of its list
         row["battleSpeed"], row["battlePower"] = speed, power
@@ -99,7 +114,7 @@ def retune(lines):
 def main():
     with open(TABLE) as f:
         lines = f.read().split("\n")
-    new = retune(lines)
+    new = retune(lines, load_offsets())
     if "--check" in sys.argv:
         same = new == lines
         print("level table matches the curve" if same else "level table differs from the curve")

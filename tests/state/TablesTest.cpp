@@ -4,6 +4,7 @@
 #include "state/PlayerTopLevels.h"
 #include "state/ReadyFightTable.h"
 #include <fstream>
+#include <numeric>
 #include <set>
 #include <unistd.h>  // getpid: worktrees run their tests side by side, each its own temp file
 
@@ -131,21 +132,24 @@ TEST_F(StateTest, AuthoredLadderIsClimbable) {
     ASSERT_NE(dab, nullptr);
     ASSERT_EQ(dab->leagues.size(), 28u);
     EXPECT_EQ(Config::maxLevel, 28);
-    int prevSpeed = 0, prevPower = 0, multiBot = 0;
+    // Single battles move off the curve by their measured offsets (an arena or pattern that is harder by itself
+    // gets weaker bots), so only the trend is checked: a quarter of the ladder against the next.
+    int multiBot = 0;
+    std::vector<int> levels;
     for (const auto& league : dab->leagues) {
         ASSERT_EQ(league.subLevels.size(), 3u);
-        const auto& first = league.subLevels.front();
-        EXPECT_GE(first.battleSpeed, prevSpeed);
-        EXPECT_GE(first.battlePower, prevPower);
-        prevSpeed = first.battleSpeed;
-        prevPower = first.battlePower;
         for (const auto& s : league.subLevels) {
+            levels.push_back(s.battleSpeed + s.battlePower);
             EXPECT_FALSE(s.stage.empty());
             EXPECT_FALSE(s.enemyPattern.empty());
             multiBot += s.status.IsCustom();
         }
     }
-    EXPECT_GT(dab->leagues.back().subLevels.front().battleSpeed, dab->leagues.front().subLevels.front().battleSpeed);
+    const size_t quarter = levels.size() / 4;
+    for (size_t q = 0; q + 1 < 4; ++q) {
+        auto sum = [&](size_t from) { return std::accumulate(levels.begin() + from, levels.begin() + from + quarter, 0); };
+        EXPECT_LT(sum(q * quarter), sum((q + 1) * quarter)) << "quarter " << q;
+    }
     EXPECT_GT(multiBot, 0);
     EXPECT_GE(t.levels.size(), 2u);
     for (const auto& l : t.levels) {
