@@ -86,8 +86,9 @@ def measure(a, name, offsets, per_league):
     table_with(offsets, a.table, assets)
     subprocess.run([sys.executable, os.path.join(ROOT, "bench", "outcomes.py"), a.build, "--assets", assets,
                     "--table", a.table, "--profiles", "novice", "--shapes", "seeded",
-                    "--leagues", a.leagues or f"1-{len(per_league)}", "--battles", a.battles, "--seeds", str(a.seeds), "--jobs", str(a.jobs),
-                    "--csv", out + ".part"], check=False, stdout=subprocess.DEVNULL)
+                    "--leagues", a.leagues or f"1-{len(per_league)}", "--battles", a.battles,
+                    "--seeds", str(a.seeds), "--jobs", str(a.jobs), "--csv", out + ".part"],
+                   check=False, stdout=subprocess.DEVNULL)
     with open(os.path.join(a.work, f"{name}.json"), "w") as f:
         json.dump(offsets, f)
     os.replace(out + ".part", out)
@@ -138,14 +139,9 @@ def main():
         measured = sorted((s, 100.0 * w / b, b) for s, (w, b) in points.get(i, {}).items() if b)
         # A battle this folder never measured keeps its offset: a pass over a few leagues re-fits only those.
         offsets.append(round(crossing(non_increasing(measured), aim)) if measured else present[i])
-    try:
-        with open(level_curve.OFFSETS) as f:
-            doc = json.load(f)
-    except FileNotFoundError:
-        doc = {}
+    doc = level_curve.load_offsets()
     doc[a.table] = offsets
-    with open(level_curve.OFFSETS, "w") as f:
-        f.write("{\n" + ",\n".join(f'  "{k}": {json.dumps(v)}' for k, v in sorted(doc.items())) + "\n}\n")
+    level_curve.save_offsets(doc)
     print(f"{a.table}: offsets {offsets}; measurements in {a.work}")
     return 0
 

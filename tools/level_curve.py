@@ -13,8 +13,9 @@ the rim by itself); a final of several bots gives each a little less, keeps thei
 spawn points far enough apart that their wings do not touch while the tops wait for Fight. A final is fought on a
 table without fans: a final's fast bot charging the player through a turning blade is flung off by it within
 seconds (in over half the battles of the top leagues), so a final on a fan arena moves to a plain table; and a
-lone final bot on the wide plain Stage3 ran one final in twenty past 90 s, so those move to Stage1. The other battles' arenas and patterns stay as authored; the VIP and challenge tables are not
-touched. --check only says whether the file already matches.
+lone final bot on the wide plain Stage3 ran one final in twenty past 90 s, so those move to Stage1. The other
+battles' arenas and patterns stay as authored; the VIP and challenge tables are not touched. --check only says
+whether the file already matches.
 """
 import json
 import os
@@ -51,6 +52,12 @@ def load_offsets(path=OFFSETS):
         return {}
     with open(path) as f:
         return {k: v for k, v in json.load(f).items() if k in CURVES}
+
+
+def save_offsets(offsets, path=OFFSETS):
+    # One table a line: a recalibration's diff shows which table moved.
+    with open(path, "w") as f:
+        f.write("{\n" + ",\n".join(f'  "{k}": {json.dumps(v)}' for k, v in sorted(offsets.items())) + "\n}\n")
 
 
 def retune(lines, offsets=None):
